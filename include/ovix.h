@@ -1,0 +1,13 @@
+/* ovix: linear and mixed-integer optimization.  Umbrella header for C callers. */
+
+#ifndef OVIX_H
+#define OVIX_H
+
+#include "ovix/common.h"
+#include "ovix/lib.h"
+#include "ovix/dmp.h"
+#include "ovix/str.h"
+#include "ovix/avl.h"
+#include "ovix/rng.h"
+
+#endif

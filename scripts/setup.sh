@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what building and testing ovix needs and a fresh Debian machine lacks.
+# Checks first, so that a prepared machine spends nothing.
+set -euo pipefail
+
+missing=()
+need() { # need PACKAGE TEST-COMMAND...
+    local pkg="$1"
+    shift
+    if ! "$@" >/dev/null 2>&1; then missing+=("$pkg"); fi
+}
+
+need cmake command -v cmake
+need g++ command -v g++
+need make command -v make
+need pkg-config command -v pkg-config
+need binutils command -v nm
+need libgtest-dev test -f /usr/include/gtest/gtest.h
+need libgmock-dev test -f /usr/include/gmock/gmock.h
+need openjdk-17-jdk-headless sh -c 'command -v javac && command -v jar && test -n "$(find /usr/lib/jvm -name jni.h 2>/dev/null | head -n 1)"'
+need junit4 test -f /usr/share/java/junit4.jar
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

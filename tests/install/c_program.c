@@ -1,0 +1,67 @@
+/* A C99 caller of the installed library: uses the routines under both their
+   names and their link names, and checks what it gets back. */
+
+#include <stdio.h>
+#include <string.h>
+
+#include <ovix.h>
+
+static int fails = 0;
+
+static void check(int ok, const char *what) {
+    if (!ok) {
+        printf("FAILED: %s\n", what);
+        fails++;
+    }
+}
+
+static int count_lines(void *info, const char *msg) {
+    (void)msg;
+    ++*(int *)info;
+    return 1;
+}
+
+int main(void) {
+    LIBENV *env = lib_env_ptr();
+    int count0 = env->mem_count, lines = 0, val = 0;
+    double x = 0.0;
+    char buf[64];
+
+    ovx_lib_set_print_hook(&lines, count_lines);
+    lib_print("hello from %s", "C");
+    lib_set_print_hook(NULL, NULL);
+    check(lines == 1, "print hook");
+
+    check(lib_str2int("-2147483648", &val) == 0 && val == -2147483647 - 1, "lib_str2int");
+    check(ovx_lib_str2dbl("2.5e1", &x) == 0 && x == 25.0, "lib_str2dbl");
+
+    {
+        DMP *pool = create_str_pool();
+        STR *a = create_str(pool), *b = create_str(pool);
+        set_str(a, "segmented string");
+        set_str(b, "segmented");
+        check(strcmp(get_str(buf, a), "segmented string") == 0, "get_str");
+        check(compare_str(b, a) < 0, "compare_str");
+        dmp_delete_pool(pool);
+    }
+    {
+        AVLTREE *tree = avl_create_tree(NULL, avl_strcmp);
+        avl_insert_by_key(tree, "b");
+        avl_insert_by_key(tree, "a");
+        check(strcmp((const char *)avl_find_by_pos(tree, 1)->key, "a") == 0, "avl order");
+        avl_delete_tree(tree);
+    }
+    {
+        RNG *rng = rng_create_rand();
+        int k, ok = 1;
+        for (k = 0; k < 1000; k++) {
+            int r = rng_unif_rand(rng, 10);
+            if (r < 0 || r > 9) ok = 0;
+        }
+        check(ok, "rng_unif_rand range");
+        rng_delete_rand(rng);
+    }
+    check(env->mem_count == count0, "no memory left allocated");
+    if (fails == 0) printf("c_program: all checks passed\n");
+    return fails == 0 ? 0 : 1;
+}
