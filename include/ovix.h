@@ -9,5 +9,6 @@
 #include "ovix/str.h"
 #include "ovix/avl.h"
 #include "ovix/rng.h"
+#include "ovix/lpx.h"
 
 #endif
