@@ -10,5 +10,7 @@
 #include "ovix/avl.h"
 #include "ovix/rng.h"
 #include "ovix/lpx.h"
+#include "ovix/luf.h"
+#include "ovix/inv.h"
 
 #endif
