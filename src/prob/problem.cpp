@@ -143,6 +143,7 @@ void lpx_delete_prob(LPX *lp) {
     if (lp->r_tree != nullptr) avl_delete_tree(lp->r_tree);
     if (lp->c_tree != nullptr) avl_delete_tree(lp->c_tree);
     lib_ufree(lp->basis);
+    if (lp->b_inv != nullptr) inv_delete(lp->b_inv);
     lib_ufree(lp);
 }
 
