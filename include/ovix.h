@@ -9,6 +9,7 @@
 #include "ovix/str.h"
 #include "ovix/avl.h"
 #include "ovix/rng.h"
+#include "ovix/lpx.h"
 #include "ovix/luf.h"
 #include "ovix/inv.h"
 
