@@ -12,5 +12,7 @@
 #include "ovix/lpx.h"
 #include "ovix/luf.h"
 #include "ovix/inv.h"
+#include "ovix/spx.h"
+#include "ovix/lpx_simplex.h"
 
 #endif
