@@ -14,5 +14,6 @@
 #include "ovix/inv.h"
 #include "ovix/spx.h"
 #include "ovix/lpx_simplex.h"
+#include "ovix/lpx_io.h"
 
 #endif
