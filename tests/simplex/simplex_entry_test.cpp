@@ -2,7 +2,6 @@
 // limits, refusals, what is stored back, and the factorization handed over.
 
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -87,10 +86,8 @@ TEST(LpxSimplex, PrimalSolveStoresSolutionBasisAndCount) {
         int iters = lpx_get_int_parm(lp, LPX_K_ITCNT);
         EXPECT_GT(iters, 0);
         EXPECT_EQ(cap.lines.back(), kOptimal);
-        EXPECT_TRUE(std::regex_match(cap.lines.front(),
-                                     std::regex(R"(\*     0:   objval =   0\.000000000e\+00   )"
-                                                R"(infeas =   0\.000000000e\+00 \(0\))")))
-            << cap.lines.front();
+        EXPECT_EQ(cap.lines.front(),
+                  "*     0:   objval =   0.000000000e+00   infeas =   0.000000000e+00 (0)");
         // A second solve starts from the stored basis and factorization.
         cap.lines.clear();
         EXPECT_EQ(lpx_simplex(lp), LPX_E_OK);
