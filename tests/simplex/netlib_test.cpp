@@ -2,8 +2,6 @@
 // with the dual simplex, from a scaled problem and an advanced basis.
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,28 +9,10 @@
 
 #include "ovix/lib.h"
 #include "ovix/lpx_io.h"
+#include "io/netlib_util.h"
 #include "ovix/lpx_simplex.h"
 
 namespace {
-
-struct Problem {
-    std::string name;
-    int rows, cols, nonzeros;
-    double optimum;
-};
-
-std::vector<Problem> read_optima() {
-    std::vector<Problem> list;
-    std::ifstream in(std::string(OVIX_NETLIB_DIR) + "/optimal.tsv");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        Problem p;
-        if (fields >> p.name >> p.rows >> p.cols >> p.nonzeros >> p.optimum) list.push_back(p);
-    }
-    return list;
-}
 
 int swallow(void *, const char *) {
     return 1;
@@ -41,14 +21,14 @@ int swallow(void *, const char *) {
 class Netlib : public ::testing::TestWithParam<int> {};
 
 TEST_P(Netlib, EveryProblemSolvesToItsOptimum) {
-    std::vector<Problem> problems = read_optima();
-    ASSERT_EQ(problems.size(), 45u) << "Netlib problems missing in " << OVIX_NETLIB_DIR;
+    std::vector<io_test::NetlibProblem> problems = io_test::netlib_problems();
+    ASSERT_EQ(problems.size(), io_test::kNetlibCount)
+        << "Netlib problems missing in " << OVIX_NETLIB_DIR;
     int dual = GetParam();
-    for (const Problem &p : problems) {
+    for (const io_test::NetlibProblem &p : problems) {
         SCOPED_TRACE(p.name);
-        std::string file = std::string(OVIX_NETLIB_DIR) + "/" + p.name + ".mps";
         lib_set_print_hook(nullptr, swallow);
-        LPX *lp = lpx_read_mps(file.c_str());
+        LPX *lp = lpx_read_mps(p.path().c_str());
         lib_set_print_hook(nullptr, nullptr);
         ASSERT_NE(lp, nullptr);
         lpx_set_int_parm(lp, LPX_K_MSGLEV, 1);
