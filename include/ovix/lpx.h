@@ -8,6 +8,7 @@
 #include "ovix/common.h"
 #include "ovix/avl.h"
 #include "ovix/dmp.h"
+#include "ovix/inv.h"
 #include "ovix/str.h"
 
 OVX_BEGIN_DECLS
@@ -121,9 +122,6 @@ OVX_BEGIN_DECLS
 #define LPX_K_LPTORIG 326 /* int 0, 0..1: stored and returned only */
 #define LPX_K_PRESOL 327  /* int 0, 0..1: the simplex driver uses the LP presolver */
 
-/* Basis factorization (inv module). */
-struct INV;
-
 typedef struct LPX LPX;
 typedef struct LPXROW LPXROW;
 typedef struct LPXCOL LPXCOL;
@@ -153,7 +151,7 @@ struct LPX {
     AVLTREE *c_tree;                /* column name index or NULL */
     int b_stat;                     /* LPX_B_UNDEF or LPX_B_VALID */
     int *basis;                     /* basis[i] = k (1..m+n) of the i-th basic variable */
-    struct INV *b_inv;              /* factorization of the basis matrix or NULL; owned */
+    INV *b_inv;                     /* factorization of the basis matrix or NULL; owned */
     int p_stat;                     /* primal status of the basic solution */
     int d_stat;                     /* dual status of the basic solution */
     int ray;                        /* variable causing primal unboundedness, 0 if none */
@@ -305,7 +303,7 @@ OVX_API void lpx_put_solution(LPX *lp, int p_stat, int d_stat, const int row_sta
                               const int col_stat[], const double col_prim[],
                               const double col_dual[]);
 /* The object takes ownership of b_inv. */
-OVX_API void lpx_put_lp_basis(LPX *lp, int b_stat, const int basis[], struct INV *b_inv);
+OVX_API void lpx_put_lp_basis(LPX *lp, int b_stat, const int basis[], INV *b_inv);
 OVX_API void lpx_put_ray_info(LPX *lp, int ray);
 OVX_API void lpx_put_ipt_soln(LPX *lp, int t_stat, const double row_pval[], const double row_dval[],
                               const double col_pval[], const double col_dval[]);
@@ -416,7 +414,7 @@ OVX_API int lpx_is_b_avail(LPX *lp);
 OVX_API int lpx_get_b_info(LPX *lp, int i);
 OVX_API int lpx_get_row_b_ind(LPX *lp, int i);
 OVX_API int lpx_get_col_b_ind(LPX *lp, int j);
-OVX_API struct INV *lpx_access_inv(LPX *lp);
+OVX_API INV *lpx_access_inv(LPX *lp);
 OVX_API int lpx_ipt_status(LPX *lp);
 OVX_API double lpx_ipt_obj_val(LPX *lp);
 OVX_API double lpx_ipt_row_prim(LPX *lp, int i);

@@ -61,6 +61,32 @@ int main(void) {
         check(ok, "rng_unif_rand range");
         rng_delete_rand(rng);
     }
+    {
+        int total0 = env->mem_total, ind[3] = {0, 0, 0}, type = 0;
+        int ia[4] = {0, 1, 2, 2}, ja[4] = {0, 1, 1, 2};
+        double ar[4] = {0, 1.5, -2.0, 4.0}, val[3] = {0, 0, 0}, lb = 0, ub = 0;
+        LPX *lp = lpx_create_prob();
+        check(lpx_add_rows(lp, 2) == 1 && ovx_lpx_add_cols(lp, 2) == 1, "lpx_add_rows/cols");
+        lpx_set_row_name(lp, 2, "cap");
+        lpx_set_row_bnds(lp, 1, LPX_DB, -1.0, 3.0);
+        lpx_set_col_bnds(lp, 2, LPX_LO, 0.5, 9.0);
+        lpx_load_matrix(lp, 3, ia, ja, ar);
+        lpx_order_matrix(lp);
+        check(lpx_get_num_nz(lp) == 3, "lpx_get_num_nz");
+        check(lpx_get_mat_col(lp, 1, ind, val) == 2 && ind[1] == 1 && ind[2] == 2 &&
+                  val[1] == 1.5 && val[2] == -2.0,
+              "lpx_get_mat_col");
+        lpx_get_col_bnds(lp, 2, &type, &lb, &ub);
+        check(type == LPX_LO && lb == 0.5 && ub == 0.0, "lpx_get_col_bnds");
+        check(lp->row[1]->type == LPX_DB && lp->row[1]->ub == 3.0, "LPXROW fields");
+        check(strcmp(lpx_get_row_name(lp, 2), "cap") == 0, "lpx_get_row_name");
+        lpx_create_index(lp);
+        check(lpx_find_row(lp, "cap") == 2, "lpx_find_row");
+        lpx_set_int_parm(lp, LPX_K_MSGLEV, 1);
+        check(lp->msg_lev == 1 && lpx_get_real_parm(lp, LPX_K_TOLBND) == 1e-07, "parameters");
+        lpx_delete_prob(lp);
+        check(env->mem_total == total0, "lpx_delete_prob releases everything");
+    }
     check(env->mem_count == count0, "no memory left allocated");
     if (fails == 0) printf("c_program: all checks passed\n");
     return fails == 0 ? 0 : 1;

@@ -27,7 +27,7 @@ TEST(Problem, NewObjectIsEmpty) {
     EXPECT_EQ(lp->r_tree, nullptr);
     EXPECT_EQ(lp->c_tree, nullptr);
     EXPECT_EQ(lp->b_stat, LPX_B_UNDEF);
-    EXPECT_EQ(lp->b_inv, nullptr);
+    EXPECT_EQ(lpx_access_inv(lp), nullptr);
     EXPECT_EQ(lpx_get_prim_stat(lp), LPX_P_UNDEF);
     EXPECT_EQ(lpx_get_dual_stat(lp), LPX_D_UNDEF);
     EXPECT_EQ(lpx_get_ray_info(lp), 0);

@@ -2,6 +2,7 @@
 // and the value queries.
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -201,7 +202,8 @@ TEST(SolutionDeathTest, StorageChecks) {
     for (const Case &c : cases) {
         int stat[6] = {0, LPX_BS, LPX_BS, LPX_BS, LPX_BS, LPX_BS};
         stat[c.type_index] = c.stat;
-        std::string where = "[" + std::to_string(c.type_index) + "] = " + std::to_string(c.stat);
+        char where[32];
+        std::snprintf(where, sizeof where, "[%d] = %d", c.type_index, c.stat);
         if (c.fits) {
             lpx_put_solution(lp, LPX_P_FEAS, LPX_D_FEAS, stat, nullptr, nullptr, stat, nullptr,
                              nullptr);
@@ -210,10 +212,12 @@ TEST(SolutionDeathTest, StorageChecks) {
         } else {
             EXPECT_FAULT(lpx_put_solution(lp, LPX_P_FEAS, LPX_D_FEAS, stat, nullptr, nullptr,
                                           nullptr, nullptr, nullptr),
-                         "lpx_put_solution: row_stat" + where + "; invalid row status");
+                         std::string("lpx_put_solution: row_stat") + where +
+                             "; invalid row status");
             EXPECT_FAULT(lpx_put_solution(lp, LPX_P_FEAS, LPX_D_FEAS, nullptr, nullptr, nullptr,
                                           stat, nullptr, nullptr),
-                         "lpx_put_solution: row_stat" + where + "; invalid column status");
+                         std::string("lpx_put_solution: row_stat") + where +
+                             "; invalid column status");
         }
     }
     EXPECT_FAULT(
