@@ -6,6 +6,8 @@
 
 #include "io/cpxlp.h"
 #include "io/io_internal.h"
+#include "ovix/avl.h"
+#include "ovix/dmp.h"
 #include "ovix/lpx_io.h"
 
 using namespace ovx::io;
@@ -48,17 +50,62 @@ const char *lp_name(const char *name, const char *format, int k, char *buf) {
     return buf;
 }
 
+// The written names of the columns (or rows).  Adjusting can make two names
+// equal ("a]" and "a)"), and a generated name can equal a given one; the
+// reader would then merge the columns or reject the file, so a name already
+// taken is replaced by the generated one, with a suffix while that is taken.
+class WrittenNames {
+  public:
+    explicit WrittenNames(int count)
+        : pool_(dmp_create_pool(0)), tree_(avl_create_tree(nullptr, avl_strcmp)),
+          names_(count + 1) {
+        for (int k = 0; k <= count; k++) names_[k] = nullptr;
+    }
+    WrittenNames(const WrittenNames &) = delete;
+    WrittenNames &operator=(const WrittenNames &) = delete;
+    ~WrittenNames() {
+        avl_delete_tree(tree_);
+        dmp_delete_pool(pool_);
+    }
+    void assign(int k, const char *name, const char *format) {
+        char buf[LPX_NAME_MAX + 1];
+        lp_name(name, format, k, buf);
+        if (taken(buf)) {
+            char generated[LPX_NAME_MAX + 1];
+            std::snprintf(generated, sizeof generated, format, k);
+            std::strcpy(buf, generated);
+            for (int suffix = 1; taken(buf); suffix++)
+                std::snprintf(buf, sizeof buf, "%s_%d", generated, suffix);
+        }
+        size_t len = std::strlen(buf) + 1;
+        auto *copy = static_cast<char *>(dmp_get_atomv(pool_, static_cast<int>(len)));
+        std::memcpy(copy, buf, len);
+        avl_insert_by_key(tree_, copy);
+        names_[k] = copy;
+    }
+    const char *get(int k) const { return names_[k]; }
+
+  private:
+    bool taken(char *name) const { return avl_find_by_key(tree_, name) != nullptr; }
+    DMP *pool_;
+    AVLTREE *tree_;
+    ovx::Block<char *> names_;
+};
+
 class CpxWriter {
   public:
     CpxWriter(LPX *lp, FILE *fp)
         : lp_(lp), fp_(fp), m_(lpx_get_num_rows(lp)), n_(lpx_get_num_cols(lp)), ind_(n_ + 1),
-          val_(n_ + 1), shown_(n_ + 1) {}
+          val_(n_ + 1), shown_(n_ + 1), cols_(n_), rows_(m_) {
+        for (int j = 1; j <= n_; j++) cols_.assign(j, lpx_get_col_name(lp_, j), "x_%d");
+        for (int i = 1; i <= m_; i++)
+            if (lpx_get_row_type(lp_, i) != LPX_FR)
+                rows_.assign(i, lpx_get_row_name(lp_, i), "r_%d");
+    }
     void write();
 
   private:
-    const char *col_name(int j, char *buf) {
-        return lp_name(lpx_get_col_name(lp_, j), "x_%d", j, buf);
-    }
+    const char *col_name(int j, char *buf) { return std::strcpy(buf, cols_.get(j)); }
     void terms(LineBuilder &out, int len);
     void write_bounds();
 
@@ -68,6 +115,7 @@ class CpxWriter {
     ovx::Block<int> ind_;
     ovx::Block<double> val_;
     ovx::Block<char> shown_; // the column appears in the objective or a constraint
+    WrittenNames cols_, rows_;
     char name_[LPX_NAME_MAX + 1];
     char num_[kRealBuf];
     char piece_[LPX_NAME_MAX + kRealBuf + 16];
@@ -132,7 +180,7 @@ void CpxWriter::write() {
         double lb, ub;
         lpx_get_row_bnds(lp_, i, &type, &lb, &ub);
         if (type == LPX_FR) continue;
-        lp_name(lpx_get_row_name(lp_, i), "r_%d", i, row);
+        std::strcpy(row, rows_.get(i));
         std::snprintf(piece_, sizeof piece_, " %s:", row);
         out.piece(piece_);
         len = lpx_get_mat_row(lp_, i, ind_.get(), val_.get());

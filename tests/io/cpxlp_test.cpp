@@ -334,6 +334,36 @@ TEST(CpxlpWrite, NamesZeroObjectiveAndLongRows) {
     EXPECT_EQ(io_test::col_bounds(hand, 1), (Bounds{LPX_DB, 0, 5}));
 }
 
+// Names that the rules would make equal are made unique, so the columns do
+// not merge when the file is read back.
+TEST(CpxlpWrite, NamesStayUnique) {
+    Lp lp(lpx_create_prob());
+    lpx_add_rows(lp, 2);
+    lpx_add_cols(lp, 5);
+    const char *names[] = {"", "a]", "x_4", "9z", "x_3", "a)"};
+    for (int j = 1; j <= 5; j++) {
+        lpx_set_col_name(lp, j, names[j]);
+        lpx_set_col_bnds(lp, j, LPX_LO, 0, 0);
+        lpx_set_obj_coef(lp, j, j);
+    }
+    lpx_set_row_name(lp, 1, "c");
+    lpx_set_row_name(lp, 2, "c");
+    lpx_set_row_bnds(lp, 1, LPX_UP, 0, 1);
+    lpx_set_row_bnds(lp, 2, LPX_UP, 0, 2);
+    TempFile file("lp");
+    Messages msgs;
+    ASSERT_EQ(lpx_write_cpxlp(lp, file.path()), 0);
+    EXPECT_NE(file.read().find(" obj: + a) + 2 x_4 + 3 x_3 + 4 x_4_1 + 5 x_5\n"), std::string::npos)
+        << file.read();
+    EXPECT_NE(file.read().find(" c: 0 a) <= 1\n r_2: 0 a) <= 2\n"), std::string::npos)
+        << file.read();
+    Lp back(lpx_read_cpxlp(file.path()));
+    ASSERT_NE(back.get(), nullptr) << msgs.all();
+    EXPECT_EQ(lpx_get_num_cols(back), 5);
+    EXPECT_EQ(lpx_get_num_rows(back), 2);
+    for (int j = 1; j <= 5; j++) EXPECT_EQ(lpx_get_obj_coef(back, j), j);
+}
+
 TEST(CpxlpWrite, FailureToCreate) {
     Lp lp(io_test::small_problem());
     Messages msgs;
