@@ -87,6 +87,30 @@ int main(void) {
         lpx_delete_prob(lp);
         check(env->mem_total == total0, "lpx_delete_prob releases everything");
     }
+    {
+        /* max 3 x1 + 2 x2 with x1 + x2 <= 4, x1 + 3 x2 <= 7, 0 <= x1 <= 3:
+           optimum 11 at (3, 1). */
+        int ia[5] = {0, 1, 1, 2, 2}, ja[5] = {0, 1, 2, 1, 2};
+        double ar[5] = {0, 1.0, 1.0, 1.0, 3.0};
+        LPX *lp = lpx_create_prob();
+        lpx_add_rows(lp, 2);
+        lpx_add_cols(lp, 2);
+        lpx_set_obj_dir(lp, LPX_MAX);
+        lpx_set_row_bnds(lp, 1, LPX_UP, 0.0, 4.0);
+        lpx_set_row_bnds(lp, 2, LPX_UP, 0.0, 7.0);
+        lpx_set_col_bnds(lp, 1, LPX_DB, 0.0, 3.0);
+        lpx_set_col_bnds(lp, 2, LPX_LO, 0.0, 0.0);
+        lpx_set_obj_coef(lp, 1, 3.0);
+        lpx_set_obj_coef(lp, 2, 2.0);
+        lpx_load_matrix(lp, 4, ia, ja, ar);
+        lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
+        lpx_scale_prob(lp);
+        lpx_adv_basis(lp);
+        check(ovx_lpx_simplex(lp) == LPX_E_OK && lpx_get_status(lp) == LPX_OPT, "lpx_simplex");
+        check(lpx_get_obj_val(lp) > 11.0 - 1e-9 && lpx_get_obj_val(lp) < 11.0 + 1e-9,
+              "optimal objective");
+        lpx_delete_prob(lp);
+    }
     check(env->mem_count == count0, "no memory left allocated");
     if (fails == 0) printf("c_program: all checks passed\n");
     return fails == 0 ? 0 : 1;
