@@ -71,7 +71,7 @@ class WrittenNames {
         char buf[LPX_NAME_MAX + 1];
         lp_name(name, format, k, buf);
         if (taken(buf)) {
-            char generated[LPX_NAME_MAX + 1];
+            char generated[32]; // "x_%d" or "r_%d"
             std::snprintf(generated, sizeof generated, format, k);
             std::strcpy(buf, generated);
             for (int suffix = 1; taken(buf); suffix++)

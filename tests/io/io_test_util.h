@@ -103,8 +103,9 @@ class Lp {
 
 using Reader = LPX *(*)(const char *);
 
-// Reads text through a reader; messages go to msgs.
+// Reads text through a reader; the caller's msgs collects the messages.
 inline Lp read_text(Reader reader, const std::string &text, Messages &msgs) {
+    (void)msgs;
     TempFile file("in", text);
     return Lp(reader(file.path()));
 }

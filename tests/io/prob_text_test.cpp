@@ -211,7 +211,9 @@ TEST(ProbText, SmallProblemSavedAndRestoredExactly) {
     for (int j = 1; j <= 9; j++) {
         EXPECT_EQ(io_test::col_bounds(back, j), io_test::col_bounds(lp, j)) << j;
         EXPECT_EQ(lpx_get_col_kind(back, j), lpx_get_col_kind(lp, j)) << j;
-        if (j != 3) EXPECT_EQ(io_test::col_name(back, j), io_test::col_name(lp, j)) << j;
+        if (j != 3) {
+            EXPECT_EQ(io_test::col_name(back, j), io_test::col_name(lp, j)) << j;
+        }
     }
 }
 
