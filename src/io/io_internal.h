@@ -3,6 +3,7 @@
 #ifndef OVIX_SRC_IO_IO_INTERNAL_H
 #define OVIX_SRC_IO_IO_INTERNAL_H
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "env/lib_internal.h"
@@ -118,6 +119,9 @@ class InputPlace {
   protected:
     const char *fname_;
     int line_ = 0;
+
+  private:
+    void print(const char *kind, const char *fmt, va_list arg) const;
 };
 
 // Whether c is a control character for the readers (the line end included).
