@@ -58,6 +58,14 @@ const char *format_real(double x, char *buf) {
     }
 }
 
+const char *without_controls(const char *text, char *buf) {
+    int len = 0;
+    for (const char *s = text; *s != '\0' && len < LPX_NAME_MAX; s++)
+        buf[len++] = is_control(static_cast<unsigned char>(*s)) ? '_' : *s;
+    buf[len] = '\0';
+    return buf;
+}
+
 void CharReader::read_char() {
     if (c_ == '\n') line_++;
     int c = in_.get();

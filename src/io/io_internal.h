@@ -29,6 +29,10 @@ void print_int_summary(const char *who, LPX *lp);
 constexpr int kRealBuf = 32;
 const char *format_real(double x, char *buf);
 
+// The text with every control character replaced by '_', for names that a
+// writer puts in comment or header lines; buf holds LPX_NAME_MAX + 1.
+const char *without_controls(const char *text, char *buf);
+
 // Owner of a stream from lib_ufopen.
 class File {
   public:
