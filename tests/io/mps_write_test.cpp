@@ -325,14 +325,15 @@ TEST(MpsWrite, WideFreeSkipAndOriginalNames) {
     EXPECT_NE(text.find(" C0000003 eq 1\n"), std::string::npos) << text;
 }
 
+const std::pair<Writer, io_test::Reader> kMpsFormats[] = {{lpx_write_mps, lpx_read_mps},
+                                                          {lpx_write_freemps, lpx_read_freemps}};
+
 // A line end in the problem name does not break the header or NAME line.
 TEST(MpsWrite, ControlCharactersInTheProblemName) {
     Lp lp(io_test::small_problem());
     lpx_set_prob_name(lp, "two\nline");
     lpx_set_int_parm(lp, LPX_K_MPSORIG, 1);
-    const std::pair<Writer, io_test::Reader> formats[] = {{lpx_write_mps, lpx_read_mps},
-                                                          {lpx_write_freemps, lpx_read_freemps}};
-    for (auto [writer, reader] : formats) {
+    for (auto [writer, reader] : kMpsFormats) {
         TempFile file("name");
         Messages msgs;
         ASSERT_EQ(writer(lp, file.path()), 0);
@@ -347,9 +348,7 @@ TEST(MpsWrite, ControlCharactersInTheProblemName) {
 TEST(MpsWrite, ReadsBackToTheSameProblem) {
     Lp lp(io_test::small_problem());
     lpx_set_int_parm(lp, LPX_K_MPSORIG, 1);
-    const std::pair<Writer, io_test::Reader> formats[] = {{lpx_write_mps, lpx_read_mps},
-                                                          {lpx_write_freemps, lpx_read_freemps}};
-    for (auto [writer, reader] : formats) {
+    for (auto [writer, reader] : kMpsFormats) {
         TempFile file("rt");
         Messages msgs;
         ASSERT_EQ(writer(lp, file.path()), 0);
