@@ -96,6 +96,19 @@ class TextInput {
         if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_++]);
         return refill();
     }
+    // The bytes buffered from the current position on (refilled when none
+    // are left): their count, 0 at the end of the stream, kReadError when
+    // it fails; consume() then moves past the ones used.
+    int span(const char *&bytes) {
+        if (pos_ == len_) {
+            int c = refill();
+            if (c < 0) return c == kEof ? 0 : kReadError;
+            pos_ = 0;
+        }
+        bytes = buf_.get() + pos_;
+        return len_ - pos_;
+    }
+    void consume(int count) { pos_ += count; }
     // System error text of the failure that gave kReadError.
     const char *error_text() const;
 
