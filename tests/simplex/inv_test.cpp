@@ -8,7 +8,8 @@
 namespace {
 
 TEST(InvCreate, UnitMatrixOfOrderM) {
-    EXPECT_NO_LEAK({
+    {
+        ovx_test::MemSnapshot snap;
         INV *inv = inv_create(4, 50);
         EXPECT_EQ(inv->m, 4);
         EXPECT_EQ(inv->valid, 1);
@@ -16,7 +17,8 @@ TEST(InvCreate, UnitMatrixOfOrderM) {
         EXPECT_EQ(inv->cc_len, -1);
         EXPECT_EQ(inv->upd_tol, 1e-6);
         inv_delete(inv);
-    });
+        EXPECT_TRUE(snap.unchanged()) << "memory left allocated";
+    }
 }
 
 } // namespace
