@@ -330,6 +330,34 @@ TEST(LufPivoting, MarkowitzCostDecidesAmongCandidates) {
     luf_delete(luf);
 }
 
+TEST(LufPivoting, ExcludedColumnIsOfferedAgainAsASingleton) {
+    // Column 5 has no eligible element and is excluded in the first search,
+    // which pivots on (1,1).  That step leaves it a singleton in row 2,
+    // which must be the next pivot; row 2 itself has two elements.
+    SparseMatrix a = from_triples(5, {{1, 1, 1.0},
+                                      {2, 1, 0.5},
+                                      {2, 2, 1.0},
+                                      {3, 2, 4.0},
+                                      {4, 2, 1.0},
+                                      {5, 2, 1.0},
+                                      {3, 3, 1.0},
+                                      {4, 3, 4.0},
+                                      {5, 3, 1.0},
+                                      {3, 4, 1.0},
+                                      {4, 4, 1.0},
+                                      {5, 4, 4.0},
+                                      {1, 5, 0.01},
+                                      {2, 5, 0.01}});
+    LUF *luf = luf_create(5, 0);
+    ASSERT_EQ(decomp(luf, a), 0);
+    EXPECT_EQ(luf->pp_row[1], 1);
+    EXPECT_EQ(luf->qq_col[1], 1);
+    EXPECT_EQ(luf->pp_row[2], 2);
+    EXPECT_EQ(luf->qq_col[2], 5);
+    EXPECT_DOUBLE_EQ(luf->vr_piv[2], 0.005);
+    luf_delete(luf);
+}
+
 TEST(LufDecomp, CancellationBelowEpsTolIsDropped) {
     // The first pivot is (1,3); it turns the element (2,2) into
     // 0.07 - 0.7*0.1, which is round-off and must not remain in V.
