@@ -12,5 +12,6 @@
 #include "ovix/lpx.h"
 #include "ovix/luf.h"
 #include "ovix/inv.h"
+#include "ovix/lpx_basis.h"
 
 #endif
