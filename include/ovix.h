@@ -13,5 +13,6 @@
 #include "ovix/luf.h"
 #include "ovix/inv.h"
 #include "ovix/lpx_basis.h"
+#include "ovix/lpx_io.h"
 
 #endif
