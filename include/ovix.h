@@ -13,6 +13,8 @@
 #include "ovix/luf.h"
 #include "ovix/inv.h"
 #include "ovix/lpx_basis.h"
+#include "ovix/spx.h"
+#include "ovix/lpx_simplex.h"
 #include "ovix/lpx_io.h"
 
 #endif
