@@ -13,6 +13,7 @@
 #include "ovix/luf.h"
 #include "ovix/inv.h"
 #include "ovix/lpx_basis.h"
+#include "ovix/lpx_print.h"
 #include "ovix/spx.h"
 #include "ovix/lpx_simplex.h"
 #include "ovix/lpx_io.h"
