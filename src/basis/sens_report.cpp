@@ -228,6 +228,17 @@ void bounds_analysis(LPX *lp, FILE *fp, bool rows, Table &t) {
     }
 }
 
+// The warm-up only tells a feasible solution from an infeasible one; the
+// solver's finding that no feasible solution exists concerns the same data
+// and stands.
+void keep_verdicts(LPX *lp, int p_stat, int d_stat) {
+    int p_new = lpx_get_prim_stat(lp), d_new = lpx_get_dual_stat(lp);
+    if (p_stat == LPX_P_NOFEAS && p_new == LPX_P_INFEAS) p_new = LPX_P_NOFEAS;
+    if (d_stat == LPX_D_NOFEAS && d_new == LPX_D_INFEAS) d_new = LPX_D_NOFEAS;
+    if (p_new != lpx_get_prim_stat(lp) || d_new != lpx_get_dual_stat(lp))
+        lpx_put_solution(lp, p_new, d_new, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 const char *const kExplanation[] = {
     "\nExplanation:  This file presents amounts by which objective coefficients,\n",
     "constraint bounds, and variable bounds may be changed in the original problem\n",
@@ -245,7 +256,9 @@ extern "C" {
 
 int lpx_print_sens_bnds(LPX *lp, const char *fname) {
     lib_print("lpx_print_sens_bnds: writing LP problem solution bounds to `%s'...", fname);
+    int p_stat = lpx_get_prim_stat(lp), d_stat = lpx_get_dual_stat(lp);
     lpx_warm_up(lp);
+    keep_verdicts(lp, p_stat, d_stat);
     if (!lpx_is_b_avail(lp)) {
         lib_print("lpx_print_sens_bnds: basis information not available (may be a presolve "
                   "issue)");
