@@ -15,6 +15,13 @@ namespace {
 
 constexpr double kUnlimited = DBL_MAX;
 
+// Relative pivot tolerance of the primal ranging.
+constexpr double kPivotTol = 1e-6;
+
+// Entries of a table row below this, relative to its largest, are taken as
+// rounding noise by the objective ranging.
+constexpr double kNoiseTol = 1e-9;
+
 // (max increase, max decrease); a change can only be non-negative, so a
 // figure made negative by rounding in a bound or reduced cost counts as 0.
 struct Range {
@@ -77,9 +84,14 @@ Range basic_cost_range(LPX *lp, int j, Table &t) {
     bool min = lpx_get_obj_dir(lp) == LPX_MIN;
     Range r;
     int len = lpx_eval_tab_row(lp, m + j, t.ind.get(), t.val.get());
+    // Entries that are rounding noise would limit the range at random.
+    double big = 0.0;
+    for (int p = 1; p <= len; p++) big = std::max(big, std::fabs(t.val[p]));
+    double eps = kNoiseTol * (1.0 + big);
     for (int p = 1; p <= len; p++) {
         int k = t.ind[p];
         double alpha = t.val[p];
+        if (std::fabs(alpha) < eps) continue;
         int stat = stat_of(lp, k);
         if (stat == LPX_NF) {
             r.inc = r.dec = 0.0;
@@ -119,13 +131,13 @@ Range cost_range(LPX *lp, int j, int stat, double d, Table &t) {
 Range tableau_range(LPX *lp, int k, Table &t) {
     int len = lpx_eval_tab_col(lp, k, t.ind.get(), t.val.get());
     Range r;
-    int piv = lpx_prim_ratio_test(lp, len, t.ind.get(), t.val.get(), +1, 1e-6);
+    int piv = lpx_prim_ratio_test(lp, len, t.ind.get(), t.val.get(), +1, kPivotTol);
     if (piv != 0) {
         double alpha = entry_of(t, len, piv), x = var_prim(lp, piv), lb, ub;
         var_bnds(lp, piv, &lb, &ub);
         r.inc = alpha > 0.0 ? (ub - x) / alpha : (lb - x) / alpha;
     }
-    piv = lpx_prim_ratio_test(lp, len, t.ind.get(), t.val.get(), -1, 1e-6);
+    piv = lpx_prim_ratio_test(lp, len, t.ind.get(), t.val.get(), -1, kPivotTol);
     if (piv != 0) {
         double alpha = entry_of(t, len, piv), x = var_prim(lp, piv), lb, ub;
         var_bnds(lp, piv, &lb, &ub);

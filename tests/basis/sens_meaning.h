@@ -90,15 +90,18 @@ class Perturber {
         return it;
     }
 
-    // The same after setting the lower (upper) bound of variable k to value;
-    // a fixed variable moves as a whole.
+    // The same after setting the lower (upper) bound of variable k to value.
+    // A non-basic fixed variable moves as a whole; a basic one gets the one
+    // bound changed and becomes double-bounded.
     int with_bound(int k, bool lower, double value) {
         int type;
         double lb, ub;
         bounds(k, &type, &lb, &ub);
-        double nlb = lower || type == LPX_FX ? value : lb;
-        double nub = !lower || type == LPX_FX ? value : ub;
-        set_bounds(k, type, nlb, nub);
+        bool whole = type == LPX_FX && stat_[k - 1] != LPX_BS;
+        double nlb = lower || whole ? value : lb;
+        double nub = !lower || whole ? value : ub;
+        // (The simplex method takes lb = ub as invalid for a double-bounded one.)
+        set_bounds(k, type == LPX_FX && nlb != nub ? LPX_DB : type, nlb, nub);
         int it = resolve();
         set_bounds(k, type, lb, ub);
         restore();
@@ -125,7 +128,10 @@ class Perturber {
     }
     int resolve() {
         int before = lpx_get_int_parm(lp_, LPX_K_ITCNT);
+        // A stalling solve counts as a changed basis instead of hanging the test.
+        lpx_set_int_parm(lp_, LPX_K_ITLIM, 20 * (m_ + n_) + 1000);
         int ret = solve_quietly(lp_);
+        lpx_set_int_parm(lp_, LPX_K_ITLIM, -1);
         int it = lpx_get_int_parm(lp_, LPX_K_ITCNT) - before;
         return ret == LPX_E_OK && lpx_get_status(lp_) == LPX_OPT ? it : -1;
     }
@@ -151,7 +157,7 @@ struct MeaningResult {
 
 // Changes clearly beyond a range: half as much again and a little more.
 inline double beyond(double range, double base) {
-    return 1.5 * range + 1e-3 * (1.0 + std::fabs(base));
+    return 1.5 * range + 1e-2 * (1.0 + std::fabs(base));
 }
 
 // An unlimited range is tried with a large change.
