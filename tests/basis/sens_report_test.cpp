@@ -45,6 +45,12 @@ TEST(SensReport, GoldenFileOfTheMixedProblem) {
     EXPECT_TRUE(
         log.has("lpx_print_sens_bnds: writing LP problem solution bounds to `" + path + "'..."));
     EXPECT_EQ(basis_test::read_file(path), basis_test::golden("sens_bnds_mixed.txt"));
+    // The report rounds while it reads and leaves the caller's setting alone.
+    EXPECT_EQ(lpx_get_int_parm(lp, LPX_K_ROUND), 0);
+    lpx_set_int_parm(lp, LPX_K_ROUND, 1);
+    ASSERT_EQ(lpx_print_sens_bnds(lp, path.c_str()), 0);
+    EXPECT_EQ(lpx_get_int_parm(lp, LPX_K_ROUND), 1);
+    EXPECT_EQ(basis_test::read_file(path), basis_test::golden("sens_bnds_mixed.txt"));
     std::remove(path.c_str());
 }
 

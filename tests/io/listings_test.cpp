@@ -60,6 +60,10 @@ TEST(Listings, BasicSolutionGoldenFile) {
     build_named(lp);
     store_optimum(lp);
     EXPECT_EQ(listing(lpx_print_sol, lp, "sol"), basis_test::golden("listing_sol.txt"));
+    EXPECT_EQ(lpx_get_int_parm(lp, LPX_K_ROUND), 0);
+    lpx_set_int_parm(lp, LPX_K_ROUND, 1);
+    EXPECT_EQ(listing(lpx_print_sol, lp, "sol"), basis_test::golden("listing_sol.txt"));
+    EXPECT_EQ(lpx_get_int_parm(lp, LPX_K_ROUND), 1);
 }
 
 TEST(Listings, InteriorPointSolutionGoldenFile) {
