@@ -26,18 +26,6 @@ void f_solve_at_decomp(INV *inv, int tr, double x[]) {
     luf->pp_col = pp_col;
 }
 
-// Removes the element of row i from column j of V, values included.
-void remove_from_col(LUF *luf, int j, int i) {
-    int *sv_ndx = luf->sv_ndx;
-    double *sv_val = luf->sv_val;
-    int j_ptr = luf->vc_ptr[j], j_end = j_ptr + luf->vc_len[j] - 1;
-    while (j_ptr <= j_end && sv_ndx[j_ptr] != i) j_ptr++;
-    xassert(j_ptr <= j_end);
-    sv_ndx[j_ptr] = sv_ndx[j_end];
-    sv_val[j_ptr] = sv_val[j_end];
-    luf->vc_len[j]--;
-}
-
 // Columns where the row being eliminated may have non-zeros, kept in cc_ndx
 // (free once the spike is in V) and marked in flag.
 class Touched {
@@ -215,7 +203,7 @@ int inv_update(INV *inv, int j) {
             int c = sv_ndx[ptr];
             work[c] = sv_val[ptr];
             touched.add(c);
-            remove_from_col(luf, c, i);
+            ovx::luf_remove_from_col(luf, c, i);
         }
         luf->nnz_v -= vr_len[i];
         vr_len[i] = 0;

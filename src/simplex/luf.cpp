@@ -14,6 +14,17 @@ void luf_alloc_sva(LUF *luf, int size) {
     luf->sv_val = alloc<double>(1 + size);
 }
 
+void luf_remove_from_col(LUF *luf, int j, int i) {
+    int *sv_ndx = luf->sv_ndx;
+    double *sv_val = luf->sv_val;
+    int j_ptr = luf->vc_ptr[j], j_end = j_ptr + luf->vc_len[j] - 1;
+    while (j_ptr <= j_end && sv_ndx[j_ptr] != i) j_ptr++;
+    xassert(j_ptr <= j_end);
+    sv_ndx[j_ptr] = sv_ndx[j_end];
+    sv_val[j_ptr] = sv_val[j_end];
+    luf->vc_len[j]--;
+}
+
 void luf_unlink_node(LUF *luf, int node) {
     int prev = luf->sv_prev[node], next = luf->sv_next[node];
     if (prev == 0)

@@ -75,7 +75,6 @@ class Decomposition {
     bool find_pivot(int &p, int &q);
     double row_max(int i);
     bool eliminate(int p, int q);
-    void remove_from_col(int j, int i);
     bool build_v_cols();
     bool build_f_rows();
 
@@ -314,15 +313,6 @@ bool Decomposition::find_pivot(int &p, int &q) {
     return p != 0;
 }
 
-void Decomposition::remove_from_col(int j, int i) {
-    int *sv_ndx = luf_->sv_ndx;
-    int j_ptr = luf_->vc_ptr[j], j_end = j_ptr + luf_->vc_len[j] - 1;
-    while (j_ptr <= j_end && sv_ndx[j_ptr] != i) j_ptr++;
-    xassert(j_ptr <= j_end);
-    sv_ndx[j_ptr] = sv_ndx[j_end];
-    luf_->vc_len[j]--;
-}
-
 // One step of the elimination with pivot v[p,q]; false if the SVA ran out.
 // Starts of rows and columns are read afresh after every enlargement, which
 // may move any of them.
@@ -357,7 +347,7 @@ bool Decomposition::eliminate(int p, int q) {
         flag[j] = 1;
         work[j] = sv_val[ptr];
         lists_.unlink_col(j);
-        remove_from_col(j, p);
+        ovx::luf_remove_from_col(luf, j, p);
     }
 
     while (vc_len[q] > 0) {
@@ -390,7 +380,7 @@ bool Decomposition::eliminate(int p, int q) {
                 sv_ndx[ptr] = sv_ndx[last];
                 sv_val[ptr] = sv_val[last];
                 vr_len[i]--;
-                remove_from_col(j, i);
+                ovx::luf_remove_from_col(luf, j, i);
                 continue;
             }
             if (luf->big_v < std::fabs(v)) luf->big_v = std::fabs(v);

@@ -21,6 +21,18 @@ static int count_lines(void *info, const char *msg) {
     return 1;
 }
 
+/* Column j of the 2x2 matrix [[2, 1], [0, 4]]. */
+static int basis_col(void *info, int j, int rn[], double aa[]) {
+    (void)info;
+    if (j == 1) {
+        rn[1] = 1, aa[1] = 2.0;
+        return 1;
+    }
+    rn[1] = 1, aa[1] = 1.0;
+    rn[2] = 2, aa[2] = 4.0;
+    return 2;
+}
+
 int main(void) {
     LIBENV *env = lib_env_ptr();
     int count0 = env->mem_count, lines = 0, val = 0;
@@ -118,6 +130,14 @@ int main(void) {
         check(kkt.pe_quality == 'H' && kkt.db_quality == 'H' && kkt.cs_quality == 'H',
               "lpx_check_kkt");
         lpx_delete_prob(lp);
+    }
+    {
+        INV *inv = inv_create(2, 50);
+        double x[3] = {0.0, 4.0, 8.0};
+        check(inv_decomp(inv, NULL, basis_col) == 0, "inv_decomp");
+        ovx_inv_ftran(inv, x, 0);
+        check(x[1] == 1.0 && x[2] == 2.0, "inv_ftran");
+        inv_delete(inv);
     }
     check(env->mem_count == count0, "no memory left allocated");
     if (fails == 0) printf("c_program: all checks passed\n");
