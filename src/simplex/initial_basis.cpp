@@ -199,22 +199,11 @@ int structure_mat(void *info, int k, int ndx[]) {
     return lpx_get_mat_col(w->lp, j - m, ndx, nullptr);
 }
 
-// Status of a non-basic variable of the given type and bounds.
-int nonbasic_stat(int typx, double lb, double ub) {
-    switch (typx) {
-    case LPX_FR:
-        return LPX_NF;
-    case LPX_LO:
-        return LPX_NL;
-    case LPX_UP:
-        return LPX_NU;
-    case LPX_DB:
-        return std::fabs(ub) >= std::fabs(lb) ? LPX_NL : LPX_NU;
-    case LPX_FX:
-        return LPX_NS;
-    default:
-        lib_insist("typx != typx", __FILE__, __LINE__);
-    }
+// The non-basic status to ask for: the bound of smaller magnitude of a
+// double-bounded variable; setting the status turns the request into the
+// one that fits the type.
+int requested_stat(int type, double lb, double ub) {
+    return type == LPX_DB && std::fabs(ub) < std::fabs(lb) ? LPX_NU : LPX_NL;
 }
 
 } // namespace
@@ -228,7 +217,7 @@ void lpx_std_basis(LPX *lp) {
         int type;
         double lb, ub;
         lpx_get_col_bnds(lp, j, &type, &lb, &ub);
-        lpx_set_col_stat(lp, j, type == LPX_DB && std::fabs(ub) < std::fabs(lb) ? LPX_NU : LPX_NL);
+        lpx_set_col_stat(lp, j, requested_stat(type, lb, ub));
     }
 }
 
@@ -251,7 +240,7 @@ void lpx_adv_basis(LPX *lp) {
         stat[i] = LPX_BS;
     }
     for (int k = 1; k <= m + n; k++)
-        if (stat[k] == 0) stat[k] = nonbasic_stat(w.typx[k], w.lb[k], w.ub[k]);
+        if (stat[k] == 0) stat[k] = requested_stat(w.typx[k], w.lb[k], w.ub[k]);
     for (int i = 1; i <= m; i++) lpx_set_row_stat(lp, i, stat[i]);
     for (int j = 1; j <= n; j++) lpx_set_col_stat(lp, j, stat[m + j]);
 }

@@ -82,7 +82,12 @@ class Search {
 
     double elapsed() const { return lib_get_time() - t0_; }
 
-    bool time_is_up() const { return spx_->tm_lim >= 0.0 && elapsed() >= spx_->tm_lim; }
+    // LPX_E_ITLIM or LPX_E_TMLIM when a limit stops the search, else 0.
+    int limit_reached() const {
+        if (spx_->it_lim == 0) return LPX_E_ITLIM;
+        if (spx_->tm_lim >= 0.0 && elapsed() >= spx_->tm_lim) return LPX_E_TMLIM;
+        return 0;
+    }
 
     // The denominator of the infeasibility shown by phase I.
     void set_sum_0(double sum_0) { sum_0_ = sum_0; }
@@ -224,6 +229,58 @@ void primal_updates(SPX *spx) {
     }
 }
 
+// Primal pricing; LPX_E_INSTAB when the recomputed basic solution that
+// pricing asked for is no longer primal feasible, else 0.
+int primal_pricing(SPX *spx) {
+    if (spx_prim_chuzc(spx, spx->tol_dj) && spx_check_bbar(spx, spx->tol_bnd) != 0.0)
+        return LPX_E_INSTAB;
+    return 0;
+}
+
+// The basis change that ends an iteration.  A failed update is followed by
+// a fresh factorization and recomputation (and of obj, when given); 0 when
+// the search may go on, else the code that stops it.
+int finish_iteration(SPX *spx, double *obj) {
+    if (spx_change_basis(spx) == 0) return 0;
+    if (spx_invert(spx) != 0) return LPX_E_SING;
+    recompute(spx);
+    if (obj != nullptr) {
+        *obj = spx_eval_obj(spx);
+        return spx_check_cbar(spx, spx->tol_dj) != 0.0 ? LPX_E_INSTAB : 0;
+    }
+    return spx_check_bbar(spx, spx->tol_bnd) != 0.0 ? LPX_E_INSTAB : 0;
+}
+
+// What a phase II search answers once the statuses are recomputed: the
+// search keeps the feasibility it started from (kept) and stops at the
+// other one (goal).  Sets restart when the search has to go on.
+int settle_phase2(SPX *spx, int ret, bool primal, bool short_of_limit, bool *restart) {
+    bool p_feas = spx->p_stat == LPX_P_FEAS, d_feas = spx->d_stat == LPX_D_FEAS;
+    bool kept = primal ? p_feas : d_feas, goal = primal ? d_feas : p_feas;
+    *restart = false;
+    if (!kept) return LPX_E_INSTAB;
+    switch (ret) {
+    case LPX_E_OK:
+    case LPX_E_INSTAB:
+        *restart = !goal;
+        return LPX_E_OK;
+    case LPX_E_OBJLL:
+    case LPX_E_OBJUL:
+        if (goal) return LPX_E_OK;
+        *restart = short_of_limit;
+        return ret;
+    case LPX_E_NOFEAS:
+        if (goal) return LPX_E_OK;
+        if (primal)
+            spx->d_stat = LPX_D_NOFEAS;
+        else
+            spx->p_stat = LPX_P_NOFEAS;
+        return ret;
+    default:
+        return goal ? LPX_E_OK : ret;
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -279,18 +336,7 @@ int spx_prim_feas(SPX *spx) {
                 ret = LPX_E_OK;
                 break;
             }
-            if (spx->it_lim == 0) {
-                ret = LPX_E_ITLIM;
-                break;
-            }
-            if (search.time_is_up()) {
-                ret = LPX_E_TMLIM;
-                break;
-            }
-            if (spx_prim_chuzc(spx, spx->tol_dj) && spx_check_bbar(spx, spx->tol_bnd) != 0.0) {
-                ret = LPX_E_INSTAB;
-                break;
-            }
+            if ((ret = search.limit_reached()) != 0 || (ret = primal_pricing(spx)) != 0) break;
             if (spx->q == 0) {
                 ret = LPX_E_NOFEAS;
                 break;
@@ -300,17 +346,7 @@ int spx_prim_feas(SPX *spx) {
             xassert(spx->p != 0);
             primal_updates(spx);
             if (spx->p > 0) restore_leaving(spx);
-            if (spx_change_basis(spx) != 0) {
-                if (spx_invert(spx) != 0) {
-                    ret = LPX_E_SING;
-                    break;
-                }
-                recompute(spx);
-                if (spx_check_bbar(spx, spx->tol_bnd) != 0.0) {
-                    ret = LPX_E_INSTAB;
-                    break;
-                }
-            }
+            if ((ret = finish_iteration(spx, nullptr)) != 0) break;
         }
         restore_own_problem(spx);
         if (ret == LPX_E_SING) {
@@ -350,23 +386,12 @@ int spx_prim_opt(SPX *spx) {
     int m = spx->m;
     int ret;
     Search search(spx, Search::kPhase2);
-    for (;;) {
+    for (bool restart = true; restart;) {
         search.reset_weights();
         search.boundary_line();
         for (;;) {
             search.periodic_line();
-            if (spx->it_lim == 0) {
-                ret = LPX_E_ITLIM;
-                break;
-            }
-            if (search.time_is_up()) {
-                ret = LPX_E_TMLIM;
-                break;
-            }
-            if (spx_prim_chuzc(spx, spx->tol_dj) && spx_check_bbar(spx, spx->tol_bnd) != 0.0) {
-                ret = LPX_E_INSTAB;
-                break;
-            }
+            if ((ret = search.limit_reached()) != 0 || (ret = primal_pricing(spx)) != 0) break;
             if (spx->q == 0) {
                 ret = LPX_E_OK;
                 break;
@@ -379,17 +404,7 @@ int spx_prim_opt(SPX *spx) {
                 break;
             }
             primal_updates(spx);
-            if (spx_change_basis(spx) != 0) {
-                if (spx_invert(spx) != 0) {
-                    ret = LPX_E_SING;
-                    break;
-                }
-                recompute(spx);
-                if (spx_check_bbar(spx, spx->tol_bnd) != 0.0) {
-                    ret = LPX_E_INSTAB;
-                    break;
-                }
-            }
+            if ((ret = finish_iteration(spx, nullptr)) != 0) break;
         }
         if (ret == LPX_E_SING) {
             spx->p_stat = LPX_P_UNDEF;
@@ -399,20 +414,7 @@ int spx_prim_opt(SPX *spx) {
         recompute(spx);
         set_statuses(spx);
         search.boundary_line();
-        bool p_feas = spx->p_stat == LPX_P_FEAS, d_feas = spx->d_stat == LPX_D_FEAS;
-        if (!p_feas) {
-            ret = LPX_E_INSTAB;
-            break;
-        }
-        if (ret == LPX_E_OK || ret == LPX_E_INSTAB) {
-            if (!d_feas) continue;
-            ret = LPX_E_OK;
-        } else if (d_feas) {
-            ret = LPX_E_OK;
-        } else if (ret == LPX_E_NOFEAS) {
-            spx->d_stat = LPX_D_NOFEAS;
-        }
-        break;
+        ret = settle_phase2(spx, ret, true, false, &restart);
     }
     return ret;
 }
@@ -425,7 +427,7 @@ int spx_dual_opt(SPX *spx) {
     bool minimize = spx->dir == LPX_MIN;
     int ret;
     Search search(spx, Search::kDual);
-    for (;;) {
+    for (bool restart = true; restart;) {
         double obj = spx_eval_obj(spx);
         search.reset_weights();
         search.boundary_line();
@@ -439,14 +441,7 @@ int spx_dual_opt(SPX *spx) {
                 ret = LPX_E_OBJLL;
                 break;
             }
-            if (spx->it_lim == 0) {
-                ret = LPX_E_ITLIM;
-                break;
-            }
-            if (search.time_is_up()) {
-                ret = LPX_E_TMLIM;
-                break;
-            }
+            if ((ret = search.limit_reached()) != 0) break;
             spx_dual_chuzr(spx, spx->tol_bnd);
             if (spx->p == 0) {
                 ret = LPX_E_OK;
@@ -465,18 +460,7 @@ int spx_dual_opt(SPX *spx) {
             spx_update_cbar(spx, 0);
             if (spx->price) spx_update_dvec(spx);
             if (spx->typx[spx->indx[spx->p]] == LPX_FX) spx->p_tag = LPX_NS;
-            if (spx_change_basis(spx) != 0) {
-                if (spx_invert(spx) != 0) {
-                    ret = LPX_E_SING;
-                    break;
-                }
-                recompute(spx);
-                obj = spx_eval_obj(spx);
-                if (spx_check_cbar(spx, spx->tol_dj) != 0.0) {
-                    ret = LPX_E_INSTAB;
-                    break;
-                }
-            }
+            if ((ret = finish_iteration(spx, &obj)) != 0) break;
         }
         if (ret == LPX_E_SING) {
             spx->p_stat = LPX_P_UNDEF;
@@ -487,23 +471,8 @@ int spx_dual_opt(SPX *spx) {
         obj = spx_eval_obj(spx);
         set_statuses(spx);
         search.boundary_line();
-        bool p_feas = spx->p_stat == LPX_P_FEAS, d_feas = spx->d_stat == LPX_D_FEAS;
-        if (!d_feas) {
-            ret = LPX_E_INSTAB;
-            break;
-        }
-        if (ret == LPX_E_OK || ret == LPX_E_INSTAB) {
-            if (!p_feas) continue;
-            ret = LPX_E_OK;
-        } else if (p_feas) {
-            ret = LPX_E_OK;
-        } else if (ret == LPX_E_OBJUL || ret == LPX_E_OBJLL) {
-            bool short_of_limit = minimize ? obj < spx->obj_ul : obj > spx->obj_ll;
-            if (short_of_limit) continue;
-        } else if (ret == LPX_E_NOFEAS) {
-            spx->p_stat = LPX_P_NOFEAS;
-        }
-        break;
+        bool short_of_limit = minimize ? obj < spx->obj_ul : obj > spx->obj_ll;
+        ret = settle_phase2(spx, ret, false, short_of_limit, &restart);
     }
     return ret;
 }

@@ -74,6 +74,18 @@ double max_diff(const double a[], const double b[], int len) {
     return d;
 }
 
+// Largest difference between the stored array spx->*field[1..m] and the one
+// eval computes afresh in its place.
+double fresh_diff(SPX *spx, double *SPX::*field, void (*eval)(SPX *)) {
+    int m = spx->m;
+    ovx::Block<double> fresh(1 + m);
+    double *kept = spx->*field;
+    spx->*field = fresh.get();
+    eval(spx);
+    spx->*field = kept;
+    return max_diff(kept, fresh.get(), m);
+}
+
 } // namespace
 
 extern "C" {
@@ -358,23 +370,11 @@ int spx_change_basis(SPX *spx) {
 }
 
 double spx_err_in_bbar(SPX *spx) {
-    int m = spx->m;
-    ovx::Block<double> fresh(1 + m);
-    double *kept = spx->bbar;
-    spx->bbar = fresh.get();
-    spx_eval_bbar(spx);
-    spx->bbar = kept;
-    return max_diff(kept, fresh.get(), m);
+    return fresh_diff(spx, &SPX::bbar, spx_eval_bbar);
 }
 
 double spx_err_in_pi(SPX *spx) {
-    int m = spx->m;
-    ovx::Block<double> fresh(1 + m);
-    double *kept = spx->pi;
-    spx->pi = fresh.get();
-    spx_eval_pi(spx);
-    spx->pi = kept;
-    return max_diff(kept, fresh.get(), m);
+    return fresh_diff(spx, &SPX::pi, spx_eval_pi);
 }
 
 double spx_err_in_cbar(SPX *spx, int all) {

@@ -100,6 +100,71 @@ int main(void) {
         check(env->mem_total == total0, "lpx_delete_prob releases everything");
     }
     {
+        /* max 3 x1 + 2 x2 with x1 + x2 <= 4, x1 + 3 x2 <= 7, 0 <= x1 <= 3:
+           optimum 11 at (3, 1). */
+        int ia[5] = {0, 1, 1, 2, 2}, ja[5] = {0, 1, 2, 1, 2};
+        double ar[5] = {0, 1.0, 1.0, 1.0, 3.0};
+        LPX *lp = lpx_create_prob();
+        lpx_add_rows(lp, 2);
+        lpx_add_cols(lp, 2);
+        lpx_set_obj_dir(lp, LPX_MAX);
+        lpx_set_row_bnds(lp, 1, LPX_UP, 0.0, 4.0);
+        lpx_set_row_bnds(lp, 2, LPX_UP, 0.0, 7.0);
+        lpx_set_col_bnds(lp, 1, LPX_DB, 0.0, 3.0);
+        lpx_set_col_bnds(lp, 2, LPX_LO, 0.0, 0.0);
+        lpx_set_obj_coef(lp, 1, 3.0);
+        lpx_set_obj_coef(lp, 2, 2.0);
+        lpx_load_matrix(lp, 4, ia, ja, ar);
+        lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
+        lpx_scale_prob(lp);
+        lpx_adv_basis(lp);
+        check(ovx_lpx_simplex(lp) == LPX_E_OK && lpx_get_status(lp) == LPX_OPT, "lpx_simplex");
+        check(lpx_get_obj_val(lp) > 11.0 - 1e-9 && lpx_get_obj_val(lp) < 11.0 + 1e-9,
+              "optimal objective");
+        lpx_delete_prob(lp);
+    }
+    {
+        INV *inv = inv_create(2, 50);
+        double x[3] = {0.0, 4.0, 8.0};
+        check(inv_decomp(inv, NULL, basis_col) == 0, "inv_decomp");
+        ovx_inv_ftran(inv, x, 0);
+        check(x[1] == 1.0 && x[2] == 2.0, "inv_ftran");
+        inv_delete(inv);
+    }
+    {
+        /* A problem written in free MPS and in the plain text format reads
+           back; a missing file gives NULL. */
+        const char *fname = "c_program_io.tmp";
+        int ia[2] = {0, 1}, ja[2] = {0, 1};
+        double ar[2] = {0, 2.0};
+        LPX *lp = lpx_create_prob(), *back;
+        lpx_add_rows(lp, 1);
+        lpx_add_cols(lp, 1);
+        lpx_set_row_name(lp, 1, "r");
+        lpx_set_col_name(lp, 1, "x");
+        lpx_set_row_bnds(lp, 1, LPX_UP, 0.0, 4.0);
+        lpx_set_col_bnds(lp, 1, LPX_LO, 0.0, 0.0);
+        lpx_set_obj_coef(lp, 1, 1.0);
+        lpx_load_matrix(lp, 1, ia, ja, ar);
+        lib_set_print_hook(&lines, count_lines);
+        check(lpx_write_freemps(lp, fname) == 0, "lpx_write_freemps");
+        back = lpx_read_freemps(fname);
+        /* The objective comes back as a free row in front. */
+        check(back != NULL && lpx_get_num_rows(back) == 2 && lpx_get_row_ub(back, 2) == 4.0 &&
+                  strcmp(lpx_get_col_name(back, 1), "x") == 0,
+              "lpx_read_freemps");
+        if (back != NULL) lpx_delete_prob(back);
+        check(ovx_lpx_write_prob(lp, fname) == 0, "lpx_write_prob");
+        back = lpx_read_prob(fname);
+        check(back != NULL && lpx_get_num_nz(back) == 1 && lpx_get_obj_coef(back, 1) == 1.0,
+              "lpx_read_prob");
+        if (back != NULL) lpx_delete_prob(back);
+        check(lpx_read_mps("no/such/file.mps") == NULL, "lpx_read_mps of a missing file");
+        lib_set_print_hook(NULL, NULL);
+        remove(fname);
+        lpx_delete_prob(lp);
+    }
+    {
         /* max x1 + 2 x2, x1 + x2 <= 4, x1 + 3 x2 <= 6, 0 <= x1 <= 5, x2 >= 0,
            given its optimal basis: x = (3, 1), x1 = (3 r1 - r2) / 2. */
         int ia[5] = {0, 1, 1, 2, 2}, ja[5] = {0, 1, 2, 1, 2}, ind[3] = {0, 0, 0};
@@ -130,14 +195,6 @@ int main(void) {
         check(kkt.pe_quality == 'H' && kkt.db_quality == 'H' && kkt.cs_quality == 'H',
               "lpx_check_kkt");
         lpx_delete_prob(lp);
-    }
-    {
-        INV *inv = inv_create(2, 50);
-        double x[3] = {0.0, 4.0, 8.0};
-        check(inv_decomp(inv, NULL, basis_col) == 0, "inv_decomp");
-        ovx_inv_ftran(inv, x, 0);
-        check(x[1] == 1.0 && x[2] == 2.0, "inv_ftran");
-        inv_delete(inv);
     }
     check(env->mem_count == count0, "no memory left allocated");
     if (fails == 0) printf("c_program: all checks passed\n");
