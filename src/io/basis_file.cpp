@@ -32,15 +32,17 @@ const char *status_text(int status) {
 }
 
 void write_header(LPX *lp, FILE *fp) {
+    char buf[LPX_NAME_MAX + 1];
     const char *name = lpx_get_prob_name(lp);
-    std::fprintf(fp, "* Problem:    %.31s\n", name == nullptr ? "UNKNOWN" : name);
+    std::fprintf(fp, "* Problem:    %.31s\n",
+                 name == nullptr ? "UNKNOWN" : without_controls(name, buf));
     std::fprintf(fp, "* Rows:       %d\n", lpx_get_num_rows(lp));
     std::fprintf(fp, "* Columns:    %d\n", lpx_get_num_cols(lp));
     std::fprintf(fp, "* Non-zeros:  %d\n", lpx_get_num_nz(lp));
     std::fprintf(fp, "* Status:     %s\n", status_text(lpx_get_status(lp)));
     char obj[LPX_NAME_MAX + 1];
     const char *obj_name = lpx_get_obj_name(lp);
-    std::strcpy(obj, obj_name == nullptr ? "" : obj_name);
+    without_controls(obj_name == nullptr ? "" : obj_name, obj);
     int dir = lpx_get_obj_dir(lp);
     std::fprintf(fp, "* Objective:  %s%s%.10g %s\n", obj, obj_name == nullptr ? "" : " = ",
                  lpx_get_obj_val(lp),
@@ -54,11 +56,12 @@ void write_header(LPX *lp, FILE *fp) {
 void write_basis(LPX *lp, FILE *fp) {
     int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
     if (lp->mps_info) write_header(lp, fp);
+    char buf[LPX_NAME_MAX + 1];
     const char *name = lpx_get_prob_name(lp);
     if (name == nullptr)
         std::fprintf(fp, "NAME\n");
     else
-        std::fprintf(fp, "NAME          %.8s\n", name);
+        std::fprintf(fp, "NAME          %.8s\n", without_controls(name, buf));
     char row[kNameBuf], col[kNameBuf];
     int j = 0;
     for (int i = 1; i <= m; i++) {

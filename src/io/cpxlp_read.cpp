@@ -75,8 +75,9 @@ class CpxReader : public CharReader {
     int parse_linear_form();
     void parse_constraint();
     void parse_bound();
-    double parse_lower();
-    double parse_upper();
+    double parse_bound_value(bool lower);
+    double parse_lower() { return parse_bound_value(true); }
+    double parse_upper() { return parse_bound_value(false); }
     void set_lower_bound(int j, double lb);
     void set_upper_bound(int j, double ub);
     void finish_columns();
@@ -323,7 +324,9 @@ void CpxReader::parse_constraint() {
     scan_token();
 }
 
-double CpxReader::parse_lower() {
+// A bound value: a signed number, or the infinity that fits the bound
+// (-inf for a lower, +inf for an upper bound).
+double CpxReader::parse_bound_value(bool lower) {
     if (token_ == T_NUMBER) {
         double x = value_;
         scan_token();
@@ -338,35 +341,13 @@ double CpxReader::parse_lower() {
             return x;
         }
         if (is_infinity()) {
-            if (sign > 0.0) fail("invalid use of `+inf' as lower bound");
+            if (lower && sign > 0.0) fail("invalid use of `+inf' as lower bound");
+            if (!lower && sign < 0.0) fail("invalid use of `-inf' as upper bound");
             scan_token();
-            return -kInf;
+            return lower ? -kInf : +kInf;
         }
     }
-    fail("missing lower bound");
-}
-
-double CpxReader::parse_upper() {
-    if (token_ == T_NUMBER) {
-        double x = value_;
-        scan_token();
-        return x;
-    }
-    if (token_ == T_PLUS || token_ == T_MINUS) {
-        double sign = token_ == T_PLUS ? +1.0 : -1.0;
-        scan_token();
-        if (token_ == T_NUMBER) {
-            double x = sign * value_;
-            scan_token();
-            return x;
-        }
-        if (is_infinity()) {
-            if (sign < 0.0) fail("invalid use of `-inf' as upper bound");
-            scan_token();
-            return +kInf;
-        }
-    }
-    fail("missing upper bound");
+    fail(lower ? "missing lower bound" : "missing upper bound");
 }
 
 void CpxReader::set_lower_bound(int j, double lb) {

@@ -71,7 +71,7 @@ class WrittenNames {
         char buf[LPX_NAME_MAX + 1];
         lp_name(name, format, k, buf);
         if (taken(buf)) {
-            char generated[LPX_NAME_MAX + 1];
+            char generated[32]; // "x_%d" or "r_%d"
             std::snprintf(generated, sizeof generated, format, k);
             std::strcpy(buf, generated);
             for (int suffix = 1; taken(buf); suffix++)
@@ -145,15 +145,12 @@ void CpxWriter::terms(LineBuilder &out, int len) {
 
 void CpxWriter::write() {
     for (int j = 1; j <= n_; j++) shown_[j] = 0;
+    // A line end in the name would end the comment early.
     const char *prob = lpx_get_prob_name(lp_);
-    if (prob == nullptr) {
+    if (prob == nullptr)
         std::strcpy(name_, "Unknown");
-    } else {
-        // A line end in the name would end the comment early.
-        std::strcpy(name_, prob);
-        for (char *s = name_; *s; s++)
-            if (is_control(static_cast<unsigned char>(*s))) *s = '_';
-    }
+    else
+        without_controls(prob, name_);
     std::fprintf(fp_, "\\* Problem: %s *\\\n\n", name_);
     std::fprintf(fp_, "%s\n", lpx_get_obj_dir(lp_) == LPX_MAX ? "Maximize" : "Minimize");
 

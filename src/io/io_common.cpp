@@ -30,23 +30,25 @@ const char *TextInput::error_text() const {
     return std::strerror(err_);
 }
 
-void InputPlace::fail(const char *fmt, ...) const {
+void InputPlace::print(const char *kind, const char *fmt, va_list arg) const {
     char msg[4096];
+    std::vsnprintf(msg, sizeof msg, fmt, arg);
+    lib_print("%s:%d: %s%s", fname_, line_, kind, msg);
+}
+
+void InputPlace::fail(const char *fmt, ...) const {
     va_list arg;
     va_start(arg, fmt);
-    std::vsnprintf(msg, sizeof msg, fmt, arg);
+    print("", fmt, arg);
     va_end(arg);
-    lib_print("%s:%d: %s", fname_, line_, msg);
     throw InputError{};
 }
 
 void InputPlace::warning(const char *fmt, ...) const {
-    char msg[4096];
     va_list arg;
     va_start(arg, fmt);
-    std::vsnprintf(msg, sizeof msg, fmt, arg);
+    print("warning: ", fmt, arg);
     va_end(arg);
-    lib_print("%s:%d: warning: %s", fname_, line_, msg);
 }
 
 const char *format_real(double x, char *buf) {
@@ -54,6 +56,14 @@ const char *format_real(double x, char *buf) {
         std::snprintf(buf, kRealBuf, "%.*g", digits, x);
         if (digits == 17 || std::strtod(buf, nullptr) == x || x != x) return buf;
     }
+}
+
+const char *without_controls(const char *text, char *buf) {
+    int len = 0;
+    for (const char *s = text; *s != '\0' && len < LPX_NAME_MAX; s++)
+        buf[len++] = is_control(static_cast<unsigned char>(*s)) ? '_' : *s;
+    buf[len] = '\0';
+    return buf;
 }
 
 void CharReader::read_char() {

@@ -3,6 +3,7 @@
 #ifndef OVIX_SRC_IO_IO_INTERNAL_H
 #define OVIX_SRC_IO_IO_INTERNAL_H
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "env/lib_internal.h"
@@ -27,6 +28,10 @@ void print_int_summary(const char *who, LPX *lp);
 // buf holds at least kRealBuf characters.
 constexpr int kRealBuf = 32;
 const char *format_real(double x, char *buf);
+
+// The text with every control character replaced by '_', for names that a
+// writer puts in comment or header lines; buf holds LPX_NAME_MAX + 1.
+const char *without_controls(const char *text, char *buf);
 
 // Owner of a stream from lib_ufopen.
 class File {
@@ -91,6 +96,19 @@ class TextInput {
         if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_++]);
         return refill();
     }
+    // The bytes buffered from the current position on (refilled when none
+    // are left): their count, 0 at the end of the stream, kReadError when
+    // it fails; consume() then moves past the ones used.
+    int span(const char *&bytes) {
+        if (pos_ == len_) {
+            int c = refill();
+            if (c < 0) return c == kEof ? 0 : kReadError;
+            pos_ = 0;
+        }
+        bytes = buf_.get() + pos_;
+        return len_ - pos_;
+    }
+    void consume(int count) { pos_ += count; }
     // System error text of the failure that gave kReadError.
     const char *error_text() const;
 
@@ -118,6 +136,9 @@ class InputPlace {
   protected:
     const char *fname_;
     int line_ = 0;
+
+  private:
+    void print(const char *kind, const char *fmt, va_list arg) const;
 };
 
 // Whether c is a control character for the readers (the line end included).

@@ -9,24 +9,31 @@ namespace ovx::io {
 void CardReader::read_card() {
     for (;;) {
         line_++;
-        std::memset(card_, ' ', 80);
-        card_[80] = '\0';
         int len = 0;
         bool any = false; // a character of this line, a carriage return included
-        for (;;) {
-            int c = in_.get();
-            if (c == TextInput::kReadError) fail("read error - %s", in_.error_text());
-            if (c == TextInput::kEof) {
+        for (bool line_end = false; !line_end;) {
+            const char *bytes;
+            int n = in_.span(bytes);
+            if (n == TextInput::kReadError) fail("read error - %s", in_.error_text());
+            if (n == 0) {
                 if (any) fail("missing final NL");
                 fail("unexpected EOF");
             }
             any = true;
-            if (c == '\n') break;
-            if (c == '\r') continue;
-            if (is_control(c)) fail("invalid control character 0x%02X", c);
-            if (len == 80) fail("card image exceeds 80 chars");
-            card_[len++] = static_cast<char>(c);
+            const void *nl = std::memchr(bytes, '\n', static_cast<size_t>(n));
+            int count = nl == nullptr ? n : static_cast<int>(static_cast<const char *>(nl) - bytes);
+            for (int k = 0; k < count; k++) {
+                int c = static_cast<unsigned char>(bytes[k]);
+                if (c == '\r') continue;
+                if (is_control(c)) fail("invalid control character 0x%02X", c);
+                if (len == 80) fail("card image exceeds 80 chars");
+                card_[len++] = static_cast<char>(c);
+            }
+            line_end = nl != nullptr;
+            in_.consume(line_end ? count + 1 : count);
         }
+        std::memset(card_ + len, ' ', static_cast<size_t>(80 - len));
+        card_[80] = '\0';
         if (card_[0] != '*') return;
     }
 }

@@ -13,10 +13,10 @@ namespace {
 
 constexpr int kNumberBuf = 32;
 
-// The shortest text of at most 12 characters that the rule below gives: %G
-// with 12 down to 6 significant digits (%E with one digit fewer after the
-// point for small magnitudes), the exponent written without '+' and leading
-// zeros.  A number that does not fit is fatal.
+// x in at most 12 characters, with as many significant digits (12 down to
+// 6) as fit: %G, or %E with one digit fewer after the point for magnitudes
+// below 0.002, the exponent written without '+' and leading zeros.  A number
+// that does not fit even with 6 digits is fatal.
 const char *mps_number(double x, char *buf, const char *who) {
     if (x == 0.0) return std::strcpy(buf, "0");
     for (int p = 12; p >= 6; p--) {
@@ -87,7 +87,6 @@ class MpsWriter {
     int first_free_ = 0;         // the free row that stands for the objective, if any
     ovx::Block<int> col_len_;    // entries written per column
     int pairs_on_line_ = 0;
-    const char *line_head_ = nullptr; // name that opened the current line
     char num_[kNumberBuf];
     char name_[kNameBuf];
 };
@@ -113,7 +112,7 @@ void MpsWriter::write() {
     if (name == nullptr)
         std::fprintf(fp_, "NAME\n");
     else if (fixed_)
-        std::fprintf(fp_, "NAME          %.8s\n", name);
+        std::fprintf(fp_, "NAME          %.8s\n", without_controls(name, name_));
     else if (free_text(name, name_) == nullptr)
         std::fprintf(fp_, "NAME\n");
     else
@@ -128,7 +127,7 @@ void MpsWriter::write() {
 
 void MpsWriter::write_header() {
     const char *name = lpx_get_prob_name(lp_);
-    if (name == nullptr) name = "UNKNOWN";
+    name = name == nullptr ? "UNKNOWN" : without_controls(name, name_);
     if (fixed_)
         std::fprintf(fp_, "* Problem:    %.31s\n", name);
     else

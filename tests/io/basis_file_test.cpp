@@ -179,12 +179,7 @@ TEST(BasisFile, StatusesThatCannotBePaired) {
 }
 
 TEST(BasisFile, ErrorsKeepTheCardsBefore) {
-    struct Case {
-        std::string body;
-        int line;
-        std::string message;
-    };
-    const Case cases[] = {
+    const io_test::BadCase cases[] = {
         {" LL A         R1\n", 2, "invalid data card; field 3 must be blank"},
         {" XL A\n", 2, "missing row name in field 3"},
         {" BS A\n", 2, "invalid indicator in filed 1"},
@@ -200,7 +195,7 @@ TEST(BasisFile, ErrorsKeepTheCardsBefore) {
     for (const auto &c : cases) {
         Lp lp = little();
         lpx_set_col_stat(lp, 2, LPX_BS); // replaced by the standard basis
-        TempFile bas("bas", "NAME\n" + c.body);
+        TempFile bas("bas", "NAME\n" + c.text);
         Messages msgs;
         ovx_test::MemSnapshot before;
         EXPECT_EQ(lpx_read_bas(lp, bas.path()), 1) << c.message;

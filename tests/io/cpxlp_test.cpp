@@ -12,6 +12,7 @@
 
 namespace {
 
+using io_test::BadCase;
 using io_test::Bounds;
 using io_test::Entries;
 using io_test::expect_read_failure;
@@ -22,16 +23,10 @@ using io_test::TempFile;
 
 constexpr double kInf = 1.7976931348623157e+308;
 
-struct BadCase {
-    std::string text;
-    int line;
-    std::string message;
-};
-
 class CpxBad : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(CpxBad, FailsWithMessageAndLeavesNothing) {
-    expect_read_failure(lpx_read_cpxlp, GetParam().text, GetParam().line, GetParam().message);
+    expect_read_failure(lpx_read_cpxlp, GetParam());
 }
 
 const std::string kHead = "Minimize\n obj: x + y\nSubject To\n";

@@ -103,10 +103,22 @@ class Lp {
 
 using Reader = LPX *(*)(const char *);
 
-// Reads text through a reader; messages go to msgs.
+// Reads text through a reader; the caller's msgs collects the messages.
 inline Lp read_text(Reader reader, const std::string &text, Messages &msgs) {
+    (void)msgs;
     TempFile file("in", text);
     return Lp(reader(file.path()));
+}
+
+// A bad file, the line its error is reported on and the message.
+struct BadCase {
+    std::string text;
+    int line;
+    std::string message;
+};
+
+inline void PrintTo(const BadCase &c, std::ostream *os) {
+    *os << "\"" << c.message << "\"";
 }
 
 // A failed read: null result, no memory left, and the last message equal
@@ -124,6 +136,10 @@ inline void expect_read_failure(Reader reader, const std::string &text, int line
         << msgs.all();
     for (int k = 0; k < LIB_MAX_OPEN; k++)
         EXPECT_EQ(lib_env_ptr()->open_files[k], nullptr) << "file left open";
+}
+
+inline void expect_read_failure(Reader reader, const BadCase &c) {
+    expect_read_failure(reader, c.text, c.line, c.message);
 }
 
 // Bounds of a row or column as one comparable record.

@@ -10,6 +10,7 @@
 
 namespace {
 
+using io_test::BadCase;
 using io_test::Bounds;
 using io_test::Entries;
 using io_test::expect_read_failure;
@@ -42,16 +43,10 @@ const std::string kHead = "NAME          TEST\nROWS\n" + card("N", "COST") + car
 const std::string kColumns = "COLUMNS\n" + card("", "X1", "COST", "1", "LIM1", "1") +
                              card("", "X2", "LIM2", "2") + card("", "X2", "EQN", "3");
 
-struct BadCase {
-    std::string text;
-    int line;
-    std::string message;
-};
-
 class FixedBad : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(FixedBad, FailsWithMessageAndLeavesNothing) {
-    expect_read_failure(lpx_read_mps, GetParam().text, GetParam().line, GetParam().message);
+    expect_read_failure(lpx_read_mps, GetParam());
 }
 
 const std::string kRhsBase = kHead + kColumns + "RHS\n";
@@ -190,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 class FreeBad : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(FreeBad, FailsWithMessageAndLeavesNothing) {
-    expect_read_failure(lpx_read_freemps, GetParam().text, GetParam().line, GetParam().message);
+    expect_read_failure(lpx_read_freemps, GetParam());
 }
 
 const std::string kFreeHead = "NAME TEST\nROWS\n N COST\n L LIM1\n G LIM2\n E EQN\n";

@@ -325,13 +325,30 @@ TEST(MpsWrite, WideFreeSkipAndOriginalNames) {
     EXPECT_NE(text.find(" C0000003 eq 1\n"), std::string::npos) << text;
 }
 
+const std::pair<Writer, io_test::Reader> kMpsFormats[] = {{lpx_write_mps, lpx_read_mps},
+                                                          {lpx_write_freemps, lpx_read_freemps}};
+
+// A line end in the problem name does not break the header or NAME line.
+TEST(MpsWrite, ControlCharactersInTheProblemName) {
+    Lp lp(io_test::small_problem());
+    lpx_set_prob_name(lp, "two\nline");
+    lpx_set_int_parm(lp, LPX_K_MPSORIG, 1);
+    for (auto [writer, reader] : kMpsFormats) {
+        TempFile file("name");
+        Messages msgs;
+        ASSERT_EQ(writer(lp, file.path()), 0);
+        EXPECT_EQ(file.read().substr(0, 23), "* Problem:    two_line\n") << file.read();
+        Lp back(reader(file.path()));
+        ASSERT_NE(back.get(), nullptr) << msgs.all();
+        EXPECT_EQ(io_test::prob_name(back), "two_line");
+    }
+}
+
 // Both files read back to the problem that was written, value by value.
 TEST(MpsWrite, ReadsBackToTheSameProblem) {
     Lp lp(io_test::small_problem());
     lpx_set_int_parm(lp, LPX_K_MPSORIG, 1);
-    const std::pair<Writer, io_test::Reader> formats[] = {{lpx_write_mps, lpx_read_mps},
-                                                          {lpx_write_freemps, lpx_read_freemps}};
-    for (auto [writer, reader] : formats) {
+    for (auto [writer, reader] : kMpsFormats) {
         TempFile file("rt");
         Messages msgs;
         ASSERT_EQ(writer(lp, file.path()), 0);

@@ -11,6 +11,7 @@
 
 namespace {
 
+using io_test::BadCase;
 using io_test::Bounds;
 using io_test::Entries;
 using io_test::expect_read_failure;
@@ -19,16 +20,10 @@ using io_test::Messages;
 using io_test::read_text;
 using io_test::TempFile;
 
-struct BadCase {
-    std::string text;
-    int line;
-    std::string message;
-};
-
 class TextBad : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(TextBad, FailsWithMessageAndLeavesNothing) {
-    expect_read_failure(lpx_read_prob, GetParam().text, GetParam().line, GetParam().message);
+    expect_read_failure(lpx_read_prob, GetParam());
 }
 
 const std::string kP = "P LP MIN 2 2 2\n";
@@ -211,7 +206,9 @@ TEST(ProbText, SmallProblemSavedAndRestoredExactly) {
     for (int j = 1; j <= 9; j++) {
         EXPECT_EQ(io_test::col_bounds(back, j), io_test::col_bounds(lp, j)) << j;
         EXPECT_EQ(lpx_get_col_kind(back, j), lpx_get_col_kind(lp, j)) << j;
-        if (j != 3) EXPECT_EQ(io_test::col_name(back, j), io_test::col_name(lp, j)) << j;
+        if (j != 3) {
+            EXPECT_EQ(io_test::col_name(back, j), io_test::col_name(lp, j)) << j;
+        }
     }
 }
 

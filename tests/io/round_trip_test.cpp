@@ -52,7 +52,9 @@ void expect_same(LPX *a, LPX *b, const std::string &what, bool names) {
     int m = lpx_get_num_rows(a), n = lpx_get_num_cols(a);
     for (int i = 1; i <= m; i++) {
         ASSERT_EQ(io_test::row_bounds(b, i), io_test::row_bounds(a, i)) << what << " row " << i;
-        if (names) ASSERT_EQ(io_test::row_name(b, i), io_test::row_name(a, i)) << what;
+        if (names) {
+            ASSERT_EQ(io_test::row_name(b, i), io_test::row_name(a, i)) << what;
+        }
         auto ea = io_test::row_entries(a, i), eb = io_test::row_entries(b, i);
         std::sort(ea.begin(), ea.end());
         std::sort(eb.begin(), eb.end());
@@ -62,7 +64,9 @@ void expect_same(LPX *a, LPX *b, const std::string &what, bool names) {
         ASSERT_EQ(lpx_get_obj_coef(b, j), lpx_get_obj_coef(a, j)) << what << " obj " << j;
     for (int j = 1; j <= n; j++) {
         ASSERT_EQ(io_test::col_bounds(b, j), io_test::col_bounds(a, j)) << what << " col " << j;
-        if (names) ASSERT_EQ(io_test::col_name(b, j), io_test::col_name(a, j)) << what;
+        if (names) {
+            ASSERT_EQ(io_test::col_name(b, j), io_test::col_name(a, j)) << what;
+        }
     }
 }
 
@@ -136,7 +140,9 @@ void expect_cplex_copy(LPX *a, LPX *b, const std::string &what) {
             ASSERT_LT(k, lpx_get_num_rows(b)) << what;
             k++;
             ASSERT_EQ(io_test::row_bounds(b, k), parts[p]) << what << " row " << i;
-            if (p == 0) EXPECT_EQ(io_test::row_name(b, k), row_names[i]) << what;
+            if (p == 0) {
+                EXPECT_EQ(io_test::row_name(b, k), row_names[i]) << what;
+            }
             auto got = io_test::row_entries(b, k);
             std::sort(got.begin(), got.end());
             ASSERT_EQ(got, want) << what << " row " << i;
