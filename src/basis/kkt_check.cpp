@@ -30,6 +30,13 @@ struct Worst {
             re_at = at;
         }
     }
+    void store(double *ae_max, int *ae_ind, double *re_max, int *re_ind, int *quality_of) const {
+        *ae_max = ae;
+        *ae_ind = ae_at;
+        *re_max = re;
+        *re_ind = re_at;
+        *quality_of = quality(re);
+    }
 };
 
 // Violation of the bounds by v, the upper bound tested first.
@@ -144,26 +151,10 @@ void lpx_check_kkt(LPX *lp, int scaled, LPXKKT *kkt) {
         db.offer(k, std::fabs(e), std::fabs(e) / (1.0 + std::fabs(d - c)));
     }
 
-    kkt->pe_ae_max = pe.ae;
-    kkt->pe_ae_row = pe.ae_at;
-    kkt->pe_re_max = pe.re;
-    kkt->pe_re_row = pe.re_at;
-    kkt->pe_quality = quality(pe.re);
-    kkt->pb_ae_max = pb.ae;
-    kkt->pb_ae_ind = pb.ae_at;
-    kkt->pb_re_max = pb.re;
-    kkt->pb_re_ind = pb.re_at;
-    kkt->pb_quality = quality(pb.re);
-    kkt->de_ae_max = de.ae;
-    kkt->de_ae_col = de.ae_at;
-    kkt->de_re_max = de.re;
-    kkt->de_re_col = de.re_at;
-    kkt->de_quality = quality(de.re);
-    kkt->db_ae_max = db.ae;
-    kkt->db_ae_ind = db.ae_at;
-    kkt->db_re_max = db.re;
-    kkt->db_re_ind = db.re_at;
-    kkt->db_quality = quality(db.re);
+    pe.store(&kkt->pe_ae_max, &kkt->pe_ae_row, &kkt->pe_re_max, &kkt->pe_re_row, &kkt->pe_quality);
+    pb.store(&kkt->pb_ae_max, &kkt->pb_ae_ind, &kkt->pb_re_max, &kkt->pb_re_ind, &kkt->pb_quality);
+    de.store(&kkt->de_ae_max, &kkt->de_ae_col, &kkt->de_re_max, &kkt->de_re_col, &kkt->de_quality);
+    db.store(&kkt->db_ae_max, &kkt->db_ae_ind, &kkt->db_re_max, &kkt->db_re_ind, &kkt->db_quality);
     kkt->cs_ae_max = 0.0;
     kkt->cs_ae_ind = 0;
     kkt->cs_re_max = 0.0;

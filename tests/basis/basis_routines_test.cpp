@@ -23,6 +23,15 @@ void set_mixed_optimal_basis(LPX *lp) {
     lpx_set_col_stat(lp, 4, LPX_NS);
 }
 
+// The mixed problem, scaled by factors of the seed (none for 0), factorized at
+// its optimal basis; the code of lpx_invert.
+int mixed_at_optimal_basis(LPX *lp, unsigned seed) {
+    basis_test::build_mixed(lp);
+    if (seed != 0) basis_test::set_odd_scale_factors(lp, seed);
+    set_mixed_optimal_basis(lp);
+    return lpx_invert(lp);
+}
+
 // Column of variable k in (I | -A), dense over the rows.
 std::vector<double> system_column(LPX *lp, int k) {
     int m = lpx_get_num_rows(lp);
@@ -173,10 +182,8 @@ TEST_P(WarmUpTolerance, PrimalBoundViolationRelativeToBound) {
     // Below the lower bound L by f*(|L|+1), then above the upper bound U likewise.
     const double lower = (1.0 + f) / (1.0 - f), upper = (1.0 - f) / (1.0 + f);
     for (int type : {LPX_LO, LPX_UP}) {
-        Prob lp(1, 1);
-        const int ind[] = {0, 1};
-        const double val[] = {0, 1.0};
-        lpx_set_mat_row(lp, 1, 1, ind, val);
+        Prob lp;
+        basis_test::build_one_by_one(lp, 1.0);
         lpx_set_col_bnds(lp, 1, LPX_FX, 1.0, 1.0);
         lpx_set_row_bnds(lp, 1, type, lower, upper);
         ASSERT_EQ(lpx_warm_up(lp), LPX_E_OK);
@@ -187,10 +194,8 @@ TEST_P(WarmUpTolerance, PrimalBoundViolationRelativeToBound) {
 TEST_P(WarmUpTolerance, DualSignViolation) {
     double f = GetParam().times * 1e-7;
     for (int dir : {LPX_MIN, LPX_MAX}) {
-        Prob lp(1, 1);
-        const int ind[] = {0, 1};
-        const double val[] = {0, 1.0};
-        lpx_set_mat_row(lp, 1, 1, ind, val);
+        Prob lp;
+        basis_test::build_one_by_one(lp, 1.0);
         lpx_set_col_bnds(lp, 1, LPX_LO, 0.0, 0.0);
         lpx_set_obj_dir(lp, dir);
         // A reduced cost that would let the objective improve by moving up.
@@ -208,35 +213,26 @@ TEST(FtranBtran, SolveWithTheBasisMatrixWhateverTheScaleFactors) {
     for (unsigned seed : {0u, 7u, 8u}) {
         SCOPED_TRACE(seed);
         Prob lp;
-        basis_test::build_mixed(lp);
-        if (seed != 0) basis_test::set_odd_scale_factors(lp, seed);
-        set_mixed_optimal_basis(lp);
-        ASSERT_EQ(lpx_invert(lp), 0);
+        ASSERT_EQ(mixed_at_optimal_basis(lp, seed), 0);
         const int m = 4;
         std::vector<std::vector<double>> B(1 + m); // B[p] = column at position p
         for (int p = 1; p <= m; p++) B[p] = system_column(lp, lpx_get_b_info(lp, p));
-        std::vector<std::vector<double>> inv_cols(1 + m), inv_rows(1 + m);
-        for (int j = 1; j <= m; j++) {
+        // Solves with e_j and checks the residual of B*x = e_j or B^T*x = e_j.
+        auto solve_unit = [&](int j, bool transposed) {
             std::vector<double> x(1 + m, 0.0);
             x[j] = 1.0;
-            lpx_ftran(lp, x.data());
-            // B*x = e_j
-            for (int i = 1; i <= m; i++) {
+            (transposed ? lpx_btran : lpx_ftran)(lp, x.data());
+            for (int r = 1; r <= m; r++) {
                 double s = 0.0;
-                for (int p = 1; p <= m; p++) s += B[p][i] * x[p];
-                EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-12);
+                for (int c = 1; c <= m; c++) s += (transposed ? B[r][c] : B[c][r]) * x[c];
+                EXPECT_NEAR(s, r == j ? 1.0 : 0.0, 1e-12) << j << " " << transposed;
             }
-            inv_cols[j] = x;
-            std::vector<double> y(1 + m, 0.0);
-            y[j] = 1.0;
-            lpx_btran(lp, y.data());
-            // B^T*y = e_j
-            for (int p = 1; p <= m; p++) {
-                double s = 0.0;
-                for (int i = 1; i <= m; i++) s += B[p][i] * y[i];
-                EXPECT_NEAR(s, p == j ? 1.0 : 0.0, 1e-12);
-            }
-            inv_rows[j] = y;
+            return x;
+        };
+        std::vector<std::vector<double>> inv_cols(1 + m), inv_rows(1 + m);
+        for (int j = 1; j <= m; j++) {
+            inv_cols[j] = solve_unit(j, false);
+            inv_rows[j] = solve_unit(j, true);
         }
         // e_i^T B^-1 e_j from both sides.
         for (int i = 1; i <= m; i++)
@@ -248,10 +244,7 @@ TEST(EvalB, KnownSolutionOfTheMixedProblemScaledOrNot) {
     for (unsigned seed : {0u, 3u, 4u}) {
         SCOPED_TRACE(seed);
         Prob lp;
-        basis_test::build_mixed(lp);
-        if (seed != 0) basis_test::set_odd_scale_factors(lp, seed);
-        set_mixed_optimal_basis(lp);
-        ASSERT_EQ(lpx_invert(lp), 0);
+        ASSERT_EQ(mixed_at_optimal_basis(lp, seed), 0);
         double row_prim[5], row_dual[5], col_prim[5], col_dual[5];
         lpx_eval_b_prim(lp, row_prim, col_prim);
         lpx_eval_b_dual(lp, row_dual, col_dual);

@@ -103,6 +103,16 @@ inline void build_mixed(LPX *lp) {
     lpx_load_matrix(lp, 13, ia, ja, ar);
 }
 
+// One row r1 = a*x1 and one column, defaults otherwise (r1 free and basic,
+// x1 fixed at 0).
+inline void build_one_by_one(LPX *lp, double a) {
+    lpx_add_rows(lp, 1);
+    lpx_add_cols(lp, 1);
+    const int ind[] = {0, 1};
+    const double val[] = {0, a};
+    lpx_set_mat_row(lp, 1, 1, ind, val);
+}
+
 // Solves with the simplex method, silently; returns its code.
 inline int solve_quietly(LPX *lp) {
     int lev = lpx_get_int_parm(lp, LPX_K_MSGLEV);
@@ -110,6 +120,24 @@ inline int solve_quietly(LPX *lp) {
     int ret = lpx_simplex(lp);
     lpx_set_int_parm(lp, LPX_K_MSGLEV, lev);
     return ret;
+}
+
+// A Netlib problem read without messages, or NULL.
+inline LPX *read_netlib(const std::string &name) {
+    MessageLog quiet;
+    return lpx_read_mps((std::string(OVIX_NETLIB_DIR) + "/" + name + ".mps").c_str());
+}
+
+// Scales and solves lp as the simplex method is normally used; returns lp at
+// its optimum, or deletes it and returns NULL.
+inline LPX *scaled_optimum(LPX *lp) {
+    if (lp == nullptr) return nullptr;
+    lpx_scale_prob(lp);
+    if (solve_quietly(lp) != LPX_E_OK || lpx_get_status(lp) != LPX_OPT) {
+        lpx_delete_prob(lp);
+        return nullptr;
+    }
+    return lp;
 }
 
 // Gives every row and column an arbitrary scale factor, fixed by a seed.

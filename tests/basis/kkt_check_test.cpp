@@ -149,11 +149,7 @@ TEST(CheckKkt, SignsOfReducedCostsByStatusAndSense) {
 // r1 = 2 x1 with x1 basic, r1 non-basic at its lower bound, c1 = 3; the
 // stored solution has errors in every condition.
 void build_faulty(LPX *lp, double rii, double sjj) {
-    lpx_add_rows(lp, 1);
-    lpx_add_cols(lp, 1);
-    const int ind[] = {0, 1};
-    const double val[] = {0, 2.0};
-    lpx_set_mat_row(lp, 1, 1, ind, val);
+    basis_test::build_one_by_one(lp, 2.0);
     lpx_set_row_bnds(lp, 1, LPX_LO, 3.0, 0.0);
     lpx_set_col_bnds(lp, 1, LPX_UP, 0.0, 1.0);
     lpx_set_obj_coef(lp, 1, 3.0);

@@ -20,26 +20,10 @@ TEST(NetlibBasis, AllProblemsAreThere) {
         << "optimal.tsv missing or incomplete in " << OVIX_NETLIB_DIR;
 }
 
-// Reads and solves a problem, scaled as the simplex method is normally used.
-LPX *read_and_solve(const io_test::NetlibProblem &p) {
-    LPX *lp;
-    {
-        MessageLog quiet;
-        lp = lpx_read_mps(p.path().c_str());
-    }
-    if (lp == nullptr) return nullptr;
-    lpx_scale_prob(lp);
-    if (basis_test::solve_quietly(lp) != LPX_E_OK || lpx_get_status(lp) != LPX_OPT) {
-        lpx_delete_prob(lp);
-        return nullptr;
-    }
-    return lp;
-}
-
 class NetlibOptimum : public ::testing::TestWithParam<io_test::NetlibProblem> {
   protected:
     void SetUp() override {
-        lp_ = read_and_solve(GetParam());
+        lp_ = basis_test::scaled_optimum(basis_test::read_netlib(GetParam().name));
         ASSERT_NE(lp_, nullptr) << "cannot read or solve " << GetParam().name;
         double z = lpx_get_obj_val(lp_), opt = GetParam().optimum;
         ASSERT_LE(std::fabs(z - opt), 1e-7 * (1.0 + std::fabs(opt))) << z << " vs " << opt;

@@ -171,10 +171,8 @@ TEST(SensReport, NumberAndNameFieldsAtTheirEdges) {
 }
 
 TEST(SensReport, SolutionThatIsNotOptimalGetsNoRanges) {
-    Prob lp(1, 1);
-    const int ind[] = {0, 1};
-    const double val[] = {0, 1.0};
-    lpx_set_mat_row(lp, 1, 1, ind, val);
+    Prob lp;
+    basis_test::build_one_by_one(lp, 1.0);
     lpx_set_row_bnds(lp, 1, LPX_UP, 0.0, 1.0);
     lpx_set_col_bnds(lp, 1, LPX_LO, 2.0, 0.0);
     lpx_set_obj_coef(lp, 1, 1.0);

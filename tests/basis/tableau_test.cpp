@@ -82,24 +82,14 @@ TEST(Tableau, RowOfABasicRowInTheStandardBasisIsTheRowOfA) {
 
 // A solved problem, given by name: a small one built here or a Netlib file.
 LPX *solved_problem(const std::string &name) {
-    LPX *lp;
-    if (name == "two_by_two" || name == "mixed") {
-        lp = lpx_create_prob();
-        if (name == "two_by_two")
-            basis_test::build_two_by_two(lp);
-        else
-            basis_test::build_mixed(lp);
-    } else {
-        basis_test::MessageLog quiet;
-        lp = lpx_read_mps((std::string(OVIX_NETLIB_DIR) + "/" + name + ".mps").c_str());
-        if (lp == nullptr) return nullptr;
-    }
-    lpx_scale_prob(lp);
-    if (basis_test::solve_quietly(lp) != LPX_E_OK || lpx_get_status(lp) != LPX_OPT) {
-        lpx_delete_prob(lp);
-        return nullptr;
-    }
-    return lp;
+    if (name != "two_by_two" && name != "mixed")
+        return basis_test::scaled_optimum(basis_test::read_netlib(name));
+    LPX *lp = lpx_create_prob();
+    if (name == "two_by_two")
+        basis_test::build_two_by_two(lp);
+    else
+        basis_test::build_mixed(lp);
+    return basis_test::scaled_optimum(lp);
 }
 
 class SolvedTableau : public ::testing::TestWithParam<const char *> {

@@ -157,10 +157,8 @@ TEST(Listings, SolutionWithoutStatusHasNoOptimalityCheck) {
 TEST(Listings, QualityLinesOfTheOptimalityCheck) {
     // r1 = 2 x1, c1 = 3: r1 = 2.5 against 2*1.5 is wrong, x1 = 1.5 lies 1e-4
     // (relative) above its bound, the dual equation is off by 4e-7.
-    Prob lp(1, 1);
-    const int ind[] = {0, 1};
-    const double val[] = {0, 2.0};
-    lpx_set_mat_row(lp, 1, 1, ind, val);
+    Prob lp;
+    basis_test::build_one_by_one(lp, 2.0);
     lpx_set_row_bnds(lp, 1, LPX_LO, 3.0, 0.0);
     lpx_set_col_bnds(lp, 1, LPX_UP, 0.0, 1.49975);
     lpx_set_obj_coef(lp, 1, 3.0);
