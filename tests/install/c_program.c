@@ -164,6 +164,38 @@ int main(void) {
         remove(fname);
         lpx_delete_prob(lp);
     }
+    {
+        /* max x1 + 2 x2, x1 + x2 <= 4, x1 + 3 x2 <= 6, 0 <= x1 <= 5, x2 >= 0,
+           given its optimal basis: x = (3, 1), x1 = (3 r1 - r2) / 2. */
+        int ia[5] = {0, 1, 1, 2, 2}, ja[5] = {0, 1, 2, 1, 2}, ind[3] = {0, 0, 0};
+        double ar[5] = {0, 1.0, 1.0, 1.0, 3.0}, val[3] = {0, 0, 0}, x1;
+        LPXKKT kkt;
+        LPX *lp = lpx_create_prob();
+        lpx_add_rows(lp, 2);
+        lpx_add_cols(lp, 2);
+        lpx_set_obj_dir(lp, LPX_MAX);
+        lpx_set_obj_coef(lp, 1, 1.0);
+        lpx_set_obj_coef(lp, 2, 2.0);
+        lpx_set_row_bnds(lp, 1, LPX_UP, 0.0, 4.0);
+        lpx_set_row_bnds(lp, 2, LPX_UP, 0.0, 6.0);
+        lpx_set_col_bnds(lp, 1, LPX_DB, 0.0, 5.0);
+        lpx_set_col_bnds(lp, 2, LPX_LO, 0.0, 0.0);
+        lpx_load_matrix(lp, 4, ia, ja, ar);
+        lpx_set_row_stat(lp, 1, LPX_NU);
+        lpx_set_row_stat(lp, 2, LPX_NU);
+        lpx_set_col_stat(lp, 1, LPX_BS);
+        lpx_set_col_stat(lp, 2, LPX_BS);
+        check(lpx_warm_up(lp) == LPX_E_OK && lpx_get_status(lp) == LPX_OPT, "lpx_warm_up");
+        x1 = lpx_get_col_prim(lp, 1);
+        check(x1 > 3.0 - 1e-9 && x1 < 3.0 + 1e-9, "basic solution");
+        check(ovx_lpx_eval_tab_row(lp, 3, ind, val) == 2 && ind[1] == 1 && val[1] > 1.4 &&
+                  val[1] < 1.6,
+              "lpx_eval_tab_row");
+        lpx_check_kkt(lp, 0, &kkt);
+        check(kkt.pe_quality == 'H' && kkt.db_quality == 'H' && kkt.cs_quality == 'H',
+              "lpx_check_kkt");
+        lpx_delete_prob(lp);
+    }
     check(env->mem_count == count0, "no memory left allocated");
     if (fails == 0) printf("c_program: all checks passed\n");
     return fails == 0 ? 0 : 1;
