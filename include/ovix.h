@@ -12,5 +12,10 @@
 #include "ovix/lpx.h"
 #include "ovix/luf.h"
 #include "ovix/inv.h"
+#include "ovix/lpx_basis.h"
+#include "ovix/lpx_print.h"
+#include "ovix/spx.h"
+#include "ovix/lpx_simplex.h"
+#include "ovix/lpx_io.h"
 
 #endif

@@ -11,46 +11,46 @@ OVX_BEGIN_DECLS
 /* All arrays are 1-based; element 0 is allocated and not used. */
 typedef struct LUF LUF;
 struct LUF {
-    int n;           /* order of A, F, V, P, Q; at least 1 */
-    int valid;       /* non-zero while the factorization is valid */
-    int *fr_ptr;     /* F by rows: start of row i in the SVA */
-    int *fr_len;     /* F by rows: off-diagonal elements of row i */
-    int *fc_ptr;     /* F by columns: start of column j in the SVA */
-    int *fc_len;     /* F by columns: off-diagonal elements of column j */
-    int *vr_ptr;     /* V by rows, pivots excluded: start of row i */
-    int *vr_len;     /* length of row i */
-    int *vr_cap;     /* capacity of row i */
-    double *vr_piv;  /* pivot (diagonal element of U) lying in row i of V */
-    int *vc_ptr;     /* V by columns, pivots excluded: start of column j */
-    int *vc_len;     /* length of column j */
-    int *vc_cap;     /* capacity of column j */
-    int *pp_row;     /* P: row pivotal at step k */
-    int *pp_col;     /* P: step at which row i is pivotal */
-    int *qq_row;     /* Q: step at which column j is pivotal */
-    int *qq_col;     /* Q: column pivotal at step k */
-    int sv_size;     /* locations in the SVA */
-    int sv_beg;      /* free part: sv_beg .. sv_end-1 */
+    int n;          /* order of A, F, V, P, Q; at least 1 */
+    int valid;      /* non-zero while the factorization is valid */
+    int *fr_ptr;    /* F by rows: start of row i in the SVA */
+    int *fr_len;    /* F by rows: off-diagonal elements of row i */
+    int *fc_ptr;    /* F by columns: start of column j in the SVA */
+    int *fc_len;    /* F by columns: off-diagonal elements of column j */
+    int *vr_ptr;    /* V by rows, pivots excluded: start of row i */
+    int *vr_len;    /* length of row i */
+    int *vr_cap;    /* capacity of row i */
+    double *vr_piv; /* pivot (diagonal element of U) lying in row i of V */
+    int *vc_ptr;    /* V by columns, pivots excluded: start of column j */
+    int *vc_len;    /* length of column j */
+    int *vc_cap;    /* capacity of column j */
+    int *pp_row;    /* P: row pivotal at step k */
+    int *pp_col;    /* P: step at which row i is pivotal */
+    int *qq_row;    /* Q: step at which column j is pivotal */
+    int *qq_col;    /* Q: column pivotal at step k */
+    int sv_size;    /* locations in the SVA */
+    int sv_beg;     /* free part: sv_beg .. sv_end-1 */
     int sv_end;
-    int *sv_ndx;     /* row or column index of each location [1+sv_size] */
-    double *sv_val;  /* value of each location [1+sv_size] */
-    int sv_head;     /* first node of the SVA list */
-    int sv_tail;     /* last node of the SVA list */
-    int *sv_prev;    /* SVA list, node i = row i, node n+j = column j [1+2n] */
+    int *sv_ndx;    /* row or column index of each location [1+sv_size] */
+    double *sv_val; /* value of each location [1+sv_size] */
+    int sv_head;    /* first node of the SVA list */
+    int sv_tail;    /* last node of the SVA list */
+    int *sv_prev;   /* SVA list, node i = row i, node n+j = column j [1+2n] */
     int *sv_next;
-    int *flag;       /* scratch marks, all 0 outside a decomposition */
-    double *work;    /* scratch values */
-    int new_sva;     /* if positive, SVA size for the next decomposition */
-    double piv_tol;  /* threshold pivoting tolerance, 0 < piv_tol < 1 */
-    int piv_lim;     /* candidates examined in the pivot search, >= 1 */
-    int suhl;        /* 1 to exclude columns without eligible elements */
-    double eps_tol;  /* drop tolerance, 0 <= eps_tol <= 1 */
-    double max_gro;  /* bound on element growth, >= 1 */
-    int nnz_a;       /* non-zeros of A */
-    int nnz_f;       /* non-zeros of F, diagonal excluded */
-    int nnz_v;       /* non-zeros of V, pivots excluded */
-    double max_a;    /* largest magnitude in A */
-    double big_v;    /* largest magnitude seen in the active submatrix */
-    int rank;        /* estimated rank; -1 while a decomposition runs */
+    int *flag;      /* scratch marks, all 0 outside a decomposition */
+    double *work;   /* scratch values */
+    int new_sva;    /* if positive, SVA size for the next decomposition */
+    double piv_tol; /* threshold pivoting tolerance, 0 < piv_tol < 1 */
+    int piv_lim;    /* candidates examined in the pivot search, >= 1 */
+    int suhl;       /* 1 to exclude columns without eligible elements */
+    double eps_tol; /* drop tolerance, 0 <= eps_tol <= 1 */
+    double max_gro; /* bound on element growth, >= 1 */
+    int nnz_a;      /* non-zeros of A */
+    int nnz_f;      /* non-zeros of F, diagonal excluded */
+    int nnz_v;      /* non-zeros of V, pivots excluded */
+    double max_a;   /* largest magnitude in A */
+    double big_v;   /* largest magnitude seen in the active submatrix */
+    int rank;       /* estimated rank; -1 while a decomposition runs */
 };
 
 /* Scratch arrays of a decomposition of order n. */
@@ -60,10 +60,10 @@ struct LUF_WA {
     int *rs_head;   /* first active row with len elements */
     int *rs_prev;   /* lists of active rows by length */
     int *rs_next;
-    int *cs_head;   /* first active column with len elements */
-    int *cs_prev;   /* lists of active columns by length; a column linked to */
-    int *cs_next;   /* itself both ways is excluded from them */
-    int n;          /* order the arrays were allocated for */
+    int *cs_head; /* first active column with len elements */
+    int *cs_prev; /* lists of active columns by length; a column linked to */
+    int *cs_next; /* itself both ways is excluded from them */
+    int n;        /* order the arrays were allocated for */
 };
 
 #define luf_create ovx_luf_create

@@ -37,8 +37,7 @@ void lpx_create_index(LPX *lp) {
             LPXROW *row = lp->row[i];
             xassert(row->node == NULL);
             if (row->name == nullptr) continue;
-            row->node = avl_insert_by_key(lp->r_tree, row->name);
-            row->node->link = row;
+            index_name(lp->r_tree, row);
         }
     }
     if (lp->c_tree == nullptr) {
@@ -47,8 +46,7 @@ void lpx_create_index(LPX *lp) {
             LPXCOL *col = lp->col[j];
             xassert(col->node == NULL);
             if (col->name == nullptr) continue;
-            col->node = avl_insert_by_key(lp->c_tree, col->name);
-            col->node->link = col;
+            index_name(lp->c_tree, col);
         }
     }
 }

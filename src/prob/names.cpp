@@ -60,8 +60,7 @@ void lpx_set_row_name(LPX *lp, int i, const char *name) {
     store_name(lp, row->name, name);
     if (lp->r_tree != nullptr && row->name != nullptr) {
         xassert(row->node == NULL);
-        row->node = avl_insert_by_key(lp->r_tree, row->name);
-        row->node->link = row;
+        index_name(lp->r_tree, row);
     }
 }
 
@@ -77,8 +76,7 @@ void lpx_set_col_name(LPX *lp, int j, const char *name) {
     store_name(lp, col->name, name);
     if (lp->c_tree != nullptr && col->name != nullptr) {
         xassert(col->node == NULL);
-        col->node = avl_insert_by_key(lp->c_tree, col->name);
-        col->node->link = col;
+        index_name(lp->c_tree, col);
     }
 }
 

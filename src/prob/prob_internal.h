@@ -61,6 +61,13 @@ inline int nonbasic_status(int type, int asked) {
     }
 }
 
+// Enters a named row or column into its index tree, node and record linked both ways.
+template <typename Rec>
+void index_name(AVLTREE *tree, Rec *rec) {
+    rec->node = avl_insert_by_key(tree, rec->name);
+    rec->node->link = rec;
+}
+
 // Removes every element of the row (column) from the crossing lists and
 // returns it to the pool; the row's (column's) own list becomes empty.
 void clear_row_elements(LPX *lp, LPXROW *row);

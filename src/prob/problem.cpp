@@ -90,6 +90,23 @@ void store_bounds(Rec *rec, int type, double lb, double ub) {
         rec->stat = std::fabs(rec->lb) <= std::fabs(rec->ub) ? LPX_NL : LPX_NU;
 }
 
+// Gives the unmarked records of list[1..count] the numbers 1, 2, ... in
+// order and returns the marked ones (number 0) to the pool; returns the count kept.
+template <typename Rec>
+int compact(Rec **list, int count, DMP *pool, int Rec::*number) {
+    int kept = 0;
+    for (int k = 1; k <= count; k++) {
+        Rec *rec = list[k];
+        if (rec->*number == 0) {
+            dmp_free_atom(pool, rec);
+        } else {
+            rec->*number = ++kept;
+            list[kept] = rec;
+        }
+    }
+    return kept;
+}
+
 template <typename Rec>
 void store_status(Rec *rec, int stat) {
     rec->stat = stat == LPX_BS ? LPX_BS : nonbasic_status(rec->type, stat);
@@ -200,17 +217,7 @@ void lpx_del_rows(LPX *lp, int nrs, const int num[]) {
         clear_row_elements(lp, row);
         row->i = 0;
     }
-    int kept = 0;
-    for (int i = 1; i <= lp->m; i++) {
-        LPXROW *row = lp->row[i];
-        if (row->i == 0) {
-            dmp_free_atom(lp->row_pool, row);
-        } else {
-            row->i = ++kept;
-            lp->row[kept] = row;
-        }
-    }
-    lp->m = kept;
+    lp->m = compact(lp->row, lp->m, lp->row_pool, &LPXROW::i);
     invalidate(lp, kStaleAll);
 }
 
@@ -227,17 +234,7 @@ void lpx_del_cols(LPX *lp, int ncs, const int num[]) {
         clear_col_elements(lp, col);
         col->j = 0;
     }
-    int kept = 0;
-    for (int j = 1; j <= lp->n; j++) {
-        LPXCOL *col = lp->col[j];
-        if (col->j == 0) {
-            dmp_free_atom(lp->col_pool, col);
-        } else {
-            col->j = ++kept;
-            lp->col[kept] = col;
-        }
-    }
-    lp->n = kept;
+    lp->n = compact(lp->col, lp->n, lp->col_pool, &LPXCOL::j);
     invalidate(lp, kStaleAll);
 }
 

@@ -1,12 +1,315 @@
 // Basis factorization B = F*H*V with Forrest-Tomlin updates.
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "env/lib_internal.h"
 #include "ovix/inv.h"
 #include "simplex/luf_internal.h"
 
+namespace {
+
+void invalidate(INV *inv) {
+    inv->valid = inv->luf->valid = 0;
+}
+
+// F was built under the row permutation of the last decomposition, which the
+// updates have changed since; the F solves read only pp_row and pp_col.
+void f_solve_at_decomp(INV *inv, int tr, double x[]) {
+    LUF *luf = inv->luf;
+    int *pp_row = luf->pp_row, *pp_col = luf->pp_col;
+    luf->pp_row = inv->p0_row;
+    luf->pp_col = inv->p0_col;
+    luf_f_solve(luf, tr, x);
+    luf->pp_row = pp_row;
+    luf->pp_col = pp_col;
+}
+
+// Removes the element of row i from column j of V, values included.
+void remove_from_col(LUF *luf, int j, int i) {
+    int *sv_ndx = luf->sv_ndx;
+    double *sv_val = luf->sv_val;
+    int j_ptr = luf->vc_ptr[j], j_end = j_ptr + luf->vc_len[j] - 1;
+    while (j_ptr <= j_end && sv_ndx[j_ptr] != i) j_ptr++;
+    xassert(j_ptr <= j_end);
+    sv_ndx[j_ptr] = sv_ndx[j_end];
+    sv_val[j_ptr] = sv_val[j_end];
+    luf->vc_len[j]--;
+}
+
+// Columns where the row being eliminated may have non-zeros, kept in cc_ndx
+// (free once the spike is in V) and marked in flag.
+class Touched {
+  public:
+    explicit Touched(INV *inv) : list_(inv->cc_ndx), flag_(inv->luf->flag) {}
+    void add(int c) {
+        if (!flag_[c]) {
+            flag_[c] = 1;
+            list_[++count_] = c;
+        }
+    }
+    void clear_marks() {
+        for (int t = 1; t <= count_; t++) flag_[list_[t]] = 0;
+    }
+    int count() const { return count_; }
+    int *list() const { return list_; }
+
+  private:
+    int *list_;
+    int *flag_;
+    int count_ = 0;
+};
+
+} // namespace
+
 extern "C" {
+
+int inv_decomp(INV *inv, void *info, int (*col)(void *info, int j, int rn[], double aa[])) {
+    LUF *luf = inv->luf;
+    int ret = luf_decomp(luf, info, col, nullptr);
+    if (ret != 0) {
+        inv->valid = 0;
+        return ret;
+    }
+    inv->valid = 1;
+    inv->hh_nfs = 0;
+    for (int i = 1; i <= inv->m; i++) {
+        inv->p0_row[i] = luf->pp_row[i];
+        inv->p0_col[i] = luf->pp_col[i];
+    }
+    inv->cc_len = -1;
+    inv->nnz_h = 0;
+    return 0;
+}
+
+void inv_h_solve(INV *inv, int tr, double x[]) {
+    if (!inv->valid) lib_fault("inv_h_solve: the factorization is not valid");
+    const int *sv_ndx = inv->luf->sv_ndx;
+    const double *sv_val = inv->luf->sv_val;
+    const int nfs = inv->hh_nfs;
+    if (!tr) {
+        for (int k = 1; k <= nfs; k++) {
+            int i = inv->hh_ndx[k];
+            double s = x[i];
+            for (int ptr = inv->hh_ptr[k], end = ptr + inv->hh_len[k]; ptr < end; ptr++)
+                s -= sv_val[ptr] * x[sv_ndx[ptr]];
+            x[i] = s;
+        }
+    } else {
+        for (int k = nfs; k >= 1; k--) {
+            double s = x[inv->hh_ndx[k]];
+            if (s == 0.0) continue;
+            for (int ptr = inv->hh_ptr[k], end = ptr + inv->hh_len[k]; ptr < end; ptr++)
+                x[sv_ndx[ptr]] -= sv_val[ptr] * s;
+        }
+    }
+}
+
+void inv_ftran(INV *inv, double x[], int save) {
+    if (!inv->valid) lib_fault("inv_ftran: the factorization is not valid");
+    f_solve_at_decomp(inv, 0, x);
+    inv_h_solve(inv, 0, x);
+    if (save) {
+        const double eps_tol = inv->luf->eps_tol;
+        int len = 0;
+        for (int i = 1; i <= inv->m; i++) {
+            if (x[i] != 0.0 && std::fabs(x[i]) >= eps_tol) {
+                len++;
+                inv->cc_ndx[len] = i;
+                inv->cc_val[len] = x[i];
+            }
+        }
+        inv->cc_len = len;
+    }
+    luf_v_solve(inv->luf, 0, x);
+}
+
+void inv_btran(INV *inv, double x[]) {
+    if (!inv->valid) lib_fault("inv_btran: the factorization is not valid");
+    luf_v_solve(inv->luf, 1, x);
+    inv_h_solve(inv, 1, x);
+    f_solve_at_decomp(inv, 1, x);
+}
+
+int inv_update(INV *inv, int j) {
+    if (!inv->valid) lib_fault("inv_update: the factorization is not valid");
+    if (inv->cc_len < 0) lib_fault("inv_update: new column has not been prepared");
+    if (!(1 <= j && j <= inv->m)) lib_fault("inv_update: j = %d; invalid column number", j);
+    LUF *luf = inv->luf;
+    const int m = inv->m;
+    int *sv_ndx = luf->sv_ndx;
+    double *sv_val = luf->sv_val;
+    int *vr_ptr = luf->vr_ptr, *vr_len = luf->vr_len, *vr_cap = luf->vr_cap;
+    int *vc_ptr = luf->vc_ptr, *vc_len = luf->vc_len, *vc_cap = luf->vc_cap;
+    int *pp_row = luf->pp_row, *pp_col = luf->pp_col;
+    int *qq_row = luf->qq_row, *qq_col = luf->qq_col;
+    double *work = luf->work;
+    const double eps_tol = luf->eps_tol;
+
+    if (inv->hh_nfs == inv->max_upd) {
+        invalidate(inv);
+        return 3;
+    }
+
+    // Take the old column j out of V.
+    for (int ptr = vc_ptr[j], end = ptr + vc_len[j]; ptr < end; ptr++) {
+        int i = sv_ndx[ptr];
+        int i_ptr = vr_ptr[i], i_end = i_ptr + vr_len[i] - 1;
+        while (i_ptr <= i_end && sv_ndx[i_ptr] != j) i_ptr++;
+        xassert(i_ptr <= i_end);
+        sv_ndx[i_ptr] = sv_ndx[i_end];
+        sv_val[i_ptr] = sv_val[i_end];
+        vr_len[i]--;
+    }
+    luf->nnz_v -= vc_len[j];
+    vc_len[j] = 0;
+
+    // Put the spike in its place; k2 is the step of its lowest row.
+    const int cc_len = inv->cc_len;
+    int k2 = 0;
+    for (int t = 1; t <= cc_len; t++) {
+        int i = inv->cc_ndx[t];
+        if (vr_cap[i] < vr_len[i] + 1) {
+            if (luf_enlarge_row(luf, i, vr_len[i] + 10)) goto no_room;
+        }
+        int at = vr_ptr[i] + vr_len[i]++;
+        sv_ndx[at] = j;
+        sv_val[at] = inv->cc_val[t];
+        if (k2 < pp_col[i]) k2 = pp_col[i];
+    }
+    if (vc_cap[j] < cc_len) {
+        if (luf_enlarge_col(luf, j, cc_len)) goto no_room;
+    }
+    for (int t = 1; t <= cc_len; t++) {
+        sv_ndx[vc_ptr[j] + t - 1] = inv->cc_ndx[t];
+        sv_val[vc_ptr[j] + t - 1] = inv->cc_val[t];
+    }
+    vc_len[j] = cc_len;
+    luf->nnz_v += cc_len;
+
+    {
+        const int k1 = qq_row[j];
+        if (k2 < k1) {
+            invalidate(inv);
+            return 1;
+        }
+
+        // Row i and column j move to step k2; the steps in between move up.
+        const int i = pp_row[k1];
+        for (int k = k1; k < k2; k++) {
+            pp_row[k] = pp_row[k + 1];
+            pp_col[pp_row[k]] = k;
+            qq_col[k] = qq_col[k + 1];
+            qq_row[qq_col[k]] = k;
+        }
+        pp_row[k2] = i;
+        pp_col[i] = k2;
+        qq_col[k2] = j;
+        qq_row[j] = k2;
+
+        // Row i now reaches below the diagonal: take it out of V into work.
+        for (int k = 1; k <= m; k++) work[k] = 0.0;
+        Touched touched(inv);
+        for (int ptr = vr_ptr[i], end = ptr + vr_len[i]; ptr < end; ptr++) {
+            int c = sv_ndx[ptr];
+            work[c] = sv_val[ptr];
+            touched.add(c);
+            remove_from_col(luf, c, i);
+        }
+        luf->nnz_v -= vr_len[i];
+        vr_len[i] = 0;
+
+        // Eliminate its elements in steps k1 .. k2-1 by the rows pivotal
+        // there; the multipliers form the new row-like factor.
+        inv->hh_nfs++;
+        inv->hh_ndx[inv->hh_nfs] = i;
+        if (luf->sv_end - luf->sv_beg < k2 - k1) {
+            luf_defrag_sva(luf);
+            if (luf->sv_end - luf->sv_beg < k2 - k1) {
+                touched.clear_marks();
+                goto no_room;
+            }
+        }
+        int hh_len = 0;
+        for (int k = k1; k < k2; k++) {
+            int c = qq_col[k];
+            if (work[c] == 0.0) continue;
+            int r = pp_row[k];
+            double s = work[c] / luf->vr_piv[r];
+            for (int ptr = vr_ptr[r], end = ptr + vr_len[r]; ptr < end; ptr++) {
+                int c1 = sv_ndx[ptr];
+                touched.add(c1);
+                work[c1] -= s * sv_val[ptr];
+            }
+            luf->sv_end--;
+            sv_ndx[luf->sv_end] = r;
+            sv_val[luf->sv_end] = s;
+            hh_len++;
+        }
+        if (hh_len == 0) {
+            inv->hh_nfs--;
+        } else {
+            inv->hh_ptr[inv->hh_nfs] = luf->sv_end;
+            inv->hh_len[inv->hh_nfs] = hh_len;
+            inv->nnz_h += hh_len;
+        }
+
+        double piv = work[qq_col[k2]];
+
+        // What is left of row i beyond step k2 is its new part of V, in the
+        // order of the steps.
+        touched.clear_marks();
+        int *cand = touched.list();
+        int ncand = 0;
+        for (int t = 1; t <= touched.count(); t++)
+            if (qq_row[cand[t]] > k2) cand[++ncand] = cand[t];
+        std::sort(cand + 1, cand + 1 + ncand,
+                  [qq_row](int a, int b) { return qq_row[a] < qq_row[b]; });
+        int len = 0;
+        for (int t = 1; t <= ncand; t++) {
+            int c = cand[t];
+            double v = work[c];
+            // An exact zero is no element, whatever eps_tol is.
+            if (v == 0.0 || std::fabs(v) < eps_tol) continue;
+            if (vc_cap[c] < vc_len[c] + 1) {
+                if (luf_enlarge_col(luf, c, vc_len[c] + 10)) goto no_room;
+            }
+            int at = vc_ptr[c] + vc_len[c]++;
+            sv_ndx[at] = i;
+            sv_val[at] = v;
+            len++;
+            inv->cc_ndx[len] = c;
+            inv->cc_val[len] = v;
+        }
+        if (vr_cap[i] < len) {
+            if (luf_enlarge_row(luf, i, len)) goto no_room;
+        }
+        double big = 0.0;
+        for (int t = 1; t <= len; t++) {
+            sv_ndx[vr_ptr[i] + t - 1] = inv->cc_ndx[t];
+            sv_val[vr_ptr[i] + t - 1] = inv->cc_val[t];
+            big = std::max(big, std::fabs(inv->cc_val[t]));
+        }
+        vr_len[i] = len;
+        luf->nnz_v += len;
+        luf->vr_piv[i] = piv;
+
+        for (int ptr = vc_ptr[j], end = ptr + vc_len[j]; ptr < end; ptr++)
+            big = std::max(big, std::fabs(sv_val[ptr]));
+        if (std::fabs(piv) < inv->upd_tol * big) {
+            invalidate(inv);
+            return 2;
+        }
+    }
+    inv->cc_len = -1;
+    return 0;
+
+no_room:
+    invalidate(inv);
+    luf->new_sva = ovx::twice_sva(luf->sv_size);
+    return 4;
+}
 
 INV *inv_create(int m, int max_upd) {
     if (m < 1) lib_fault("inv_create: m = %d; invalid parameter", m);

@@ -1,6 +1,7 @@
 // Sparse LU factorization: the record, its sparse vector area and the solves.
 
 #include <climits>
+#include <cstring>
 
 #include "env/lib_internal.h"
 #include "simplex/luf_internal.h"
@@ -13,7 +14,75 @@ void luf_alloc_sva(LUF *luf, int size) {
     luf->sv_val = alloc<double>(1 + size);
 }
 
+void luf_unlink_node(LUF *luf, int node) {
+    int prev = luf->sv_prev[node], next = luf->sv_next[node];
+    if (prev == 0)
+        luf->sv_head = next;
+    else
+        luf->sv_next[prev] = next;
+    if (next == 0)
+        luf->sv_tail = prev;
+    else
+        luf->sv_prev[next] = prev;
+}
+
+void luf_append_node(LUF *luf, int node) {
+    luf->sv_prev[node] = luf->sv_tail;
+    luf->sv_next[node] = 0;
+    if (luf->sv_tail == 0)
+        luf->sv_head = node;
+    else
+        luf->sv_next[luf->sv_tail] = node;
+    luf->sv_tail = node;
+}
+
 } // namespace ovx
+
+namespace {
+
+// A node of the SVA list seen as the row or column of V it stands for.
+struct Line {
+    int *ptr, *len, *cap;
+    int at;
+};
+
+Line line_of(LUF *luf, int node) {
+    if (node <= luf->n) return {luf->vr_ptr, luf->vr_len, luf->vr_cap, node};
+    return {luf->vc_ptr, luf->vc_len, luf->vc_cap, node - luf->n};
+}
+
+void move_elements(LUF *luf, int to, int from, int len) {
+    if (len == 0 || to == from) return;
+    std::memmove(&luf->sv_ndx[to], &luf->sv_ndx[from], sizeof(int) * static_cast<size_t>(len));
+    std::memmove(&luf->sv_val[to], &luf->sv_val[from], sizeof(double) * static_cast<size_t>(len));
+}
+
+// Moves the row or column of a node to the free part with capacity cap.
+int enlarge(LUF *luf, int node, int cap) {
+    if (luf->sv_end - luf->sv_beg < cap) {
+        luf_defrag_sva(luf);
+        if (luf->sv_end - luf->sv_beg < cap) return 1;
+    }
+    Line ln = line_of(luf, node);
+    int k = ln.at;
+    int old_cap = ln.cap[k];
+    move_elements(luf, luf->sv_beg, ln.ptr[k], ln.len[k]);
+    ln.ptr[k] = luf->sv_beg;
+    ln.cap[k] = cap;
+    luf->sv_beg += cap;
+    // The vacated locations extend the predecessor's room; without one they
+    // stay a gap that the next defragmentation squeezes out.
+    int prev = luf->sv_prev[node];
+    if (prev != 0) {
+        Line pl = line_of(luf, prev);
+        pl.cap[pl.at] += old_cap;
+    }
+    ovx::luf_unlink_node(luf, node);
+    ovx::luf_append_node(luf, node);
+    return 0;
+}
+
+} // namespace
 
 extern "C" {
 
@@ -80,6 +149,130 @@ LUF *luf_create(int n, int sv_size) {
     luf->max_a = luf->big_v = 1.0;
     luf->rank = n;
     return luf;
+}
+
+int luf_defrag_sva(LUF *luf) {
+    int k = 1, node = luf->sv_head;
+    for (; node != 0; node = luf->sv_next[node]) {
+        Line ln = line_of(luf, node);
+        if (ln.ptr[ln.at] != k) break;
+        ln.cap[ln.at] = ln.len[ln.at];
+        k += ln.len[ln.at];
+    }
+    for (; node != 0; node = luf->sv_next[node]) {
+        Line ln = line_of(luf, node);
+        move_elements(luf, k, ln.ptr[ln.at], ln.len[ln.at]);
+        ln.ptr[ln.at] = k;
+        ln.cap[ln.at] = ln.len[ln.at];
+        k += ln.len[ln.at];
+    }
+    luf->sv_beg = k;
+    return k;
+}
+
+int luf_enlarge_row(LUF *luf, int i, int cap) {
+    const int n = luf->n;
+    const int *vr_cap = luf->vr_cap;
+    xassert(1 <= i && i <= n);
+    xassert(vr_cap[i] < cap);
+    return enlarge(luf, i, cap);
+}
+
+int luf_enlarge_col(LUF *luf, int j, int cap) {
+    const int n = luf->n;
+    const int *vc_cap = luf->vc_cap;
+    xassert(1 <= j && j <= n);
+    xassert(vc_cap[j] < cap);
+    return enlarge(luf, n + j, cap);
+}
+
+LUF_WA *luf_alloc_wa(LUF *luf) {
+    int n = luf->n;
+    LUF_WA *wa = ovx::alloc<LUF_WA>(1);
+    wa->rs_max = ovx::alloc<double>(1 + n);
+    wa->rs_head = ovx::alloc<int>(1 + n);
+    wa->rs_prev = ovx::alloc<int>(1 + n);
+    wa->rs_next = ovx::alloc<int>(1 + n);
+    wa->cs_head = ovx::alloc<int>(1 + n);
+    wa->cs_prev = ovx::alloc<int>(1 + n);
+    wa->cs_next = ovx::alloc<int>(1 + n);
+    wa->n = n;
+    return wa;
+}
+
+void luf_free_wa(LUF_WA *wa) {
+    lib_ufree(wa->rs_max);
+    lib_ufree(wa->rs_head);
+    lib_ufree(wa->rs_prev);
+    lib_ufree(wa->rs_next);
+    lib_ufree(wa->cs_head);
+    lib_ufree(wa->cs_prev);
+    lib_ufree(wa->cs_next);
+    lib_ufree(wa);
+}
+
+void luf_f_solve(LUF *luf, int tr, double x[]) {
+    if (!luf->valid) lib_fault("luf_f_solve: LU-factorization is not valid");
+    const int n = luf->n;
+    const int *pp_row = luf->pp_row, *sv_ndx = luf->sv_ndx;
+    const double *sv_val = luf->sv_val;
+    if (!tr) {
+        for (int k = 1; k <= n; k++) {
+            int j = pp_row[k];
+            double xj = x[j];
+            if (xj == 0.0) continue;
+            int beg = luf->fc_ptr[j], end = beg + luf->fc_len[j];
+            for (int ptr = beg; ptr < end; ptr++) x[sv_ndx[ptr]] -= sv_val[ptr] * xj;
+        }
+    } else {
+        for (int k = n; k >= 1; k--) {
+            int i = pp_row[k];
+            double xi = x[i];
+            if (xi == 0.0) continue;
+            int beg = luf->fr_ptr[i], end = beg + luf->fr_len[i];
+            for (int ptr = beg; ptr < end; ptr++) x[sv_ndx[ptr]] -= sv_val[ptr] * xi;
+        }
+    }
+}
+
+void luf_v_solve(LUF *luf, int tr, double x[]) {
+    if (!luf->valid) lib_fault("luf_v_solve: LU-factorization is not valid");
+    const int n = luf->n;
+    const int *pp_row = luf->pp_row, *qq_col = luf->qq_col, *sv_ndx = luf->sv_ndx;
+    const double *sv_val = luf->sv_val, *vr_piv = luf->vr_piv;
+    double *b = luf->work;
+    for (int k = 1; k <= n; k++) {
+        b[k] = x[k];
+        x[k] = 0.0;
+    }
+    if (!tr) {
+        for (int k = n; k >= 1; k--) {
+            int i = pp_row[k], j = qq_col[k];
+            if (b[i] == 0.0) continue;
+            double xj = x[j] = b[i] / vr_piv[i];
+            int beg = luf->vc_ptr[j], end = beg + luf->vc_len[j];
+            for (int ptr = beg; ptr < end; ptr++) b[sv_ndx[ptr]] -= sv_val[ptr] * xj;
+        }
+    } else {
+        for (int k = 1; k <= n; k++) {
+            int i = pp_row[k], j = qq_col[k];
+            if (b[j] == 0.0) continue;
+            double xi = x[i] = b[j] / vr_piv[i];
+            int beg = luf->vr_ptr[i], end = beg + luf->vr_len[i];
+            for (int ptr = beg; ptr < end; ptr++) b[sv_ndx[ptr]] -= sv_val[ptr] * xi;
+        }
+    }
+}
+
+void luf_solve(LUF *luf, int tr, double x[]) {
+    if (!luf->valid) lib_fault("luf_solve: LU-factorization is not valid");
+    if (!tr) {
+        luf_f_solve(luf, 0, x);
+        luf_v_solve(luf, 0, x);
+    } else {
+        luf_v_solve(luf, 1, x);
+        luf_f_solve(luf, 1, x);
+    }
 }
 
 void luf_delete(LUF *luf) {

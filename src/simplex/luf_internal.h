@@ -18,6 +18,10 @@ inline int twice_sva(int size) {
 // Arrays of the SVA for size locations, element 0 unused.
 void luf_alloc_sva(LUF *luf, int size);
 
+// The SVA list: removing a node, appending one at the tail.
+void luf_unlink_node(LUF *luf, int node);
+void luf_append_node(LUF *luf, int node);
+
 } // namespace ovx
 
 #endif

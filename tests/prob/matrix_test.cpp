@@ -102,6 +102,8 @@ TEST(MatrixDeathTest, BadElementsAreRejected) {
          "lpx_load_mat: ia[3] = 1; ja[3] = 1; duplicate elements not allowed"},
         {{{2, 3, 1}, {2, 3, 2}, {1, 1, 1}, {2, 3, 4}},
          "lpx_load_mat: ia[4] = 2; ja[4] = 3; duplicate elements not allowed"},
+        {{{1, 2, 1}, {1, 2, 2}, {2, 2, 1}},
+         "lpx_load_mat: ia[2] = 1; ja[2] = 2; duplicate elements not allowed"},
         {{{1, 1, 1}, {3, 1, 1}}, "lpx_load_matrix: ia[2] = 3; row index out of range"},
         {{{1, 0, 1}}, "lpx_load_matrix: ja[1] = 0; column index out of range"},
         {{{1, 1, 1}, {2, 1, 0.0}}, "lpx_load_matrix: ar[2] = 0; zero element not allowed"},

@@ -1,0 +1,615 @@
+// The searches of the simplex method (warm up, primal phases I and II, dual
+// phase II) and the driver that chooses among them and restarts them.
+
+#include <cmath>
+
+#include "simplex/spx_internal.h"
+
+using namespace ovx::spx;
+
+namespace {
+
+int count_fixed_basic(const SPX *spx) {
+    int cnt = 0;
+    for (int i = 1; i <= spx->m; i++)
+        if (spx->typx[spx->indx[i]] == LPX_FX) cnt++;
+    return cnt;
+}
+
+bool defined_statuses(const SPX *spx) {
+    return spx->b_stat == LPX_B_VALID && spx->p_stat != LPX_P_UNDEF && spx->d_stat != LPX_D_UNDEF;
+}
+
+void recompute(SPX *spx) {
+    spx_eval_bbar(spx);
+    spx_eval_pi(spx);
+    spx_eval_cbar(spx);
+}
+
+void set_statuses(SPX *spx) {
+    spx->p_stat = spx_check_bbar(spx, spx->tol_bnd) != 0.0 ? LPX_P_INFEAS : LPX_P_FEAS;
+    spx->d_stat = spx_check_cbar(spx, spx->tol_dj) != 0.0 ? LPX_D_INFEAS : LPX_D_FEAS;
+}
+
+// One search: owns the search arrays from entry to exit, measures its time
+// and prints its progress lines.
+class Search {
+  public:
+    enum Kind { kPhase1, kPhase2, kDual };
+
+    Search(SPX *spx, Kind kind) : spx_(spx), kind_(kind), t0_(lib_get_time()) {
+        int m = spx->m, n = spx->n;
+        spx->meth = kind == kDual ? 'D' : 'P';
+        spx->rho = ovx::alloc<double>(1 + m);
+        spx->ap = ovx::alloc<double>(1 + n);
+        spx->aq = ovx::alloc<double>(1 + m);
+        spx->gvec = kind == kDual ? nullptr : ovx::alloc<double>(1 + n);
+        spx->dvec = kind == kDual ? ovx::alloc<double>(1 + m) : nullptr;
+        spx->refsp = spx->price ? ovx::alloc<int>(1 + m + n) : nullptr;
+        spx->ref_cnt = 0;
+        spx->work = ovx::alloc<double>(1 + m + n);
+        spx->orig_typx = nullptr;
+        spx->orig_lb = spx->orig_ub = spx->orig_coef = nullptr;
+        spx->orig_dir = spx->dir;
+        if (kind == kPhase1) {
+            spx->orig_typx = ovx::alloc<int>(1 + m + n);
+            spx->orig_lb = ovx::alloc<double>(1 + m + n);
+            spx->orig_ub = ovx::alloc<double>(1 + m + n);
+            spx->orig_coef = ovx::alloc<double>(1 + m + n);
+        }
+    }
+
+    Search(const Search &) = delete;
+    Search &operator=(const Search &) = delete;
+
+    // Frees the search arrays and charges the time used to the time limit.
+    ~Search() {
+        SPX *spx = spx_;
+        void *arrays[] = {spx->rho,     spx->ap,      spx->aq,       spx->gvec,
+                          spx->dvec,    spx->refsp,   spx->work,     spx->orig_typx,
+                          spx->orig_lb, spx->orig_ub, spx->orig_coef};
+        for (void *a : arrays)
+            if (a != nullptr) lib_ufree(a);
+        spx->rho = spx->ap = spx->aq = spx->gvec = spx->dvec = spx->work = nullptr;
+        spx->refsp = spx->orig_typx = nullptr;
+        spx->orig_lb = spx->orig_ub = spx->orig_coef = nullptr;
+        spx->meth = 0;
+        if (spx->tm_lim >= 0.0) {
+            spx->tm_lim -= elapsed();
+            if (spx->tm_lim < 0.0) spx->tm_lim = 0.0;
+        }
+    }
+
+    double elapsed() const { return lib_get_time() - t0_; }
+
+    bool time_is_up() const { return spx_->tm_lim >= 0.0 && elapsed() >= spx_->tm_lim; }
+
+    // The denominator of the infeasibility shown by phase I.
+    void set_sum_0(double sum_0) { sum_0_ = sum_0; }
+
+    // The line shown before each iteration whose count is a multiple of the
+    // output frequency.
+    void periodic_line() {
+        if (spx_->it_cnt % spx_->out_frq == 0) show();
+    }
+
+    // The line shown when the search starts, restarts or ends, unless the
+    // periodic line shows the same iteration.
+    void boundary_line() {
+        if (spx_->it_cnt % spx_->out_frq != 0) show();
+    }
+
+    // Primal and dual weights back to the start of a search.
+    void reset_weights() {
+        SPX *spx = spx_;
+        if (spx->price) {
+            spx_reset_refsp(spx);
+        } else if (kind_ == kDual) {
+            for (int i = 1; i <= spx->m; i++) spx->dvec[i] = 1.0;
+        } else {
+            for (int j = 1; j <= spx->n; j++) spx->gvec[j] = 1.0;
+        }
+    }
+
+  private:
+    void show() {
+        SPX *spx = spx_;
+        if (spx->msg_lev < 2 || elapsed() < spx->out_dly) return;
+        int nfx = count_fixed_basic(spx);
+        if (kind_ == kPhase1) {
+            lib_print(" %6d:   objval = %17.9e   infeas = %17.9e (%d)", spx->it_cnt, own_obj(),
+                      bbar_infeas(spx, spx->orig_typx, spx->orig_lb, spx->orig_ub, 0.0) / sum_0_,
+                      nfx);
+        } else {
+            lib_print("%c%6d:   objval = %17.9e   infeas = %17.9e (%d)", kind_ == kDual ? '|' : '*',
+                      spx->it_cnt, spx_eval_obj(spx), spx_check_bbar(spx, 0.0), nfx);
+        }
+    }
+
+    // Value of the problem's own objective while phase I has replaced it.
+    double own_obj() const {
+        SPX *spx = spx_;
+        int m = spx->m, n = spx->n;
+        const double *c = spx->orig_coef;
+        double obj = c[0];
+        for (int k = 1; k <= m + n; k++) {
+            if (c[k] == 0.0) continue;
+            int pos = spx->posx[k];
+            obj += c[k] * (pos <= m ? spx->bbar[pos] : spx_eval_xn_j(spx, pos - m));
+        }
+        return obj;
+    }
+
+    SPX *spx_;
+    Kind kind_;
+    double t0_;
+    double sum_0_ = 1.0;
+};
+
+bool has_lower(int t) {
+    return t == LPX_LO || t == LPX_DB || t == LPX_FX;
+}
+bool has_upper(int t) {
+    return t == LPX_UP || t == LPX_DB || t == LPX_FX;
+}
+
+// Phase I: replaces the bounds of every basic variable that violates its own
+// ones by the bound it has to reach, with a cost that drives it there.
+void make_auxiliary_problem(SPX *spx) {
+    int m = spx->m, n = spx->n;
+    for (int k = 1; k <= m + n; k++) {
+        spx->orig_typx[k] = spx->typx[k];
+        spx->orig_lb[k] = spx->lb[k];
+        spx->orig_ub[k] = spx->ub[k];
+    }
+    for (int k = 0; k <= m + n; k++) {
+        spx->orig_coef[k] = spx->coef[k];
+        spx->coef[k] = 0.0;
+    }
+    spx->orig_dir = spx->dir;
+    spx->dir = LPX_MIN;
+    double tau = 0.1 * spx->tol_bnd;
+    for (int i = 1; i <= m; i++) {
+        int k = spx->indx[i], t = spx->typx[k];
+        double beta = spx->bbar[i], lb = spx->lb[k], ub = spx->ub[k];
+        if (has_lower(t) && beta < lb - tau) {
+            spx->typx[k] = LPX_UP;
+            spx->lb[k] = 0.0;
+            spx->ub[k] = lb;
+            spx->coef[k] = -1.0;
+        } else if (has_upper(t) && beta > ub + tau) {
+            spx->typx[k] = LPX_LO;
+            spx->lb[k] = ub;
+            spx->ub[k] = 0.0;
+            spx->coef[k] = +1.0;
+        }
+    }
+}
+
+void restore_own_problem(SPX *spx) {
+    int m = spx->m, n = spx->n;
+    for (int k = 1; k <= m + n; k++) {
+        spx->typx[k] = spx->orig_typx[k];
+        spx->lb[k] = spx->orig_lb[k];
+        spx->ub[k] = spx->orig_ub[k];
+    }
+    for (int k = 0; k <= m + n; k++) spx->coef[k] = spx->orig_coef[k];
+    spx->dir = spx->orig_dir;
+}
+
+// Phase I: the leaving variable xB[p] reached the bound that phase I gave
+// it, which is its own opposite bound; it gets its own type back.
+void restore_leaving(SPX *spx) {
+    int k = spx->indx[spx->p];
+    if (spx->typx[k] == spx->orig_typx[k]) return;
+    spx->typx[k] = spx->orig_typx[k];
+    spx->lb[k] = spx->orig_lb[k];
+    spx->ub[k] = spx->orig_ub[k];
+    xassert(spx->p_tag == LPX_NL || spx->p_tag == LPX_NU);
+    spx->p_tag = spx->p_tag == LPX_NL ? LPX_NU : LPX_NL;
+    if (spx->typx[k] == LPX_FX) spx->p_tag = LPX_NS;
+    spx->coef[k] = 0.0;
+    spx->cbar[spx->q] = -column_dot(spx, k, spx->pi);
+}
+
+// The updates of a primal iteration after the ratio test.
+void primal_updates(SPX *spx) {
+    spx_update_bbar(spx, nullptr);
+    if (spx->p > 0) {
+        spx_eval_rho(spx, spx->p, spx->rho);
+        spx_eval_row(spx, spx->rho, spx->ap);
+        spx_update_pi(spx);
+        spx_update_cbar(spx, 0);
+        if (spx->price) spx_update_gvec(spx);
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+int spx_warm_up(SPX *spx) {
+    int m = spx->m, n = spx->n;
+    if (m == 0 || n == 0) return LPX_E_EMPTY;
+    if (spx->b_stat != LPX_B_VALID) {
+        spx->p_stat = LPX_P_UNDEF;
+        spx->d_stat = LPX_D_UNDEF;
+        int i = 0, j = 0;
+        for (int k = 1; k <= m + n; k++) {
+            if (spx->tagx[k] == LPX_BS) {
+                if (++i > m) return LPX_E_BADB;
+                spx->posx[k] = i;
+                spx->indx[i] = k;
+            } else {
+                if (++j > n) return LPX_E_BADB;
+                spx->posx[k] = m + j;
+                spx->indx[m + j] = k;
+            }
+        }
+        xassert(i == m && j == n);
+        if (spx_invert(spx) != 0) return LPX_E_SING;
+    }
+    spx_eval_bbar(spx);
+    spx->p_stat = spx_check_bbar(spx, spx->tol_bnd) != 0.0 ? LPX_P_INFEAS : LPX_P_FEAS;
+    spx_eval_pi(spx);
+    spx_eval_cbar(spx);
+    spx->d_stat = spx_check_cbar(spx, spx->tol_dj) != 0.0 ? LPX_D_INFEAS : LPX_D_FEAS;
+    return LPX_E_OK;
+}
+
+int spx_prim_feas(SPX *spx) {
+    xassert(spx->meth == 0);
+    if (!defined_statuses(spx)) return LPX_E_BADB;
+    if (spx->p_stat == LPX_P_FEAS) return LPX_E_OK;
+    int ret;
+    {
+        Search search(spx, Search::kPhase1);
+        make_auxiliary_problem(spx);
+        xassert(spx_check_bbar(spx, spx->tol_bnd) == 0.0);
+        double sum_0 = bbar_infeas(spx, spx->orig_typx, spx->orig_lb, spx->orig_ub, 0.0);
+        xassert(sum_0 != 0.0);
+        search.set_sum_0(sum_0);
+        spx_eval_pi(spx);
+        spx_eval_cbar(spx);
+        search.reset_weights();
+        search.boundary_line();
+        for (;;) {
+            search.periodic_line();
+            if (bbar_infeas(spx, spx->orig_typx, spx->orig_lb, spx->orig_ub, spx->tol_bnd) == 0.0) {
+                ret = LPX_E_OK;
+                break;
+            }
+            if (spx->it_lim == 0) {
+                ret = LPX_E_ITLIM;
+                break;
+            }
+            if (search.time_is_up()) {
+                ret = LPX_E_TMLIM;
+                break;
+            }
+            if (spx_prim_chuzc(spx, spx->tol_dj) && spx_check_bbar(spx, spx->tol_bnd) != 0.0) {
+                ret = LPX_E_INSTAB;
+                break;
+            }
+            if (spx->q == 0) {
+                ret = LPX_E_NOFEAS;
+                break;
+            }
+            spx_eval_col(spx, spx->q, spx->aq, 1);
+            spx_prim_chuzr(spx, spx->relax * spx->tol_bnd);
+            xassert(spx->p != 0);
+            primal_updates(spx);
+            if (spx->p > 0) restore_leaving(spx);
+            if (spx_change_basis(spx) != 0) {
+                if (spx_invert(spx) != 0) {
+                    ret = LPX_E_SING;
+                    break;
+                }
+                recompute(spx);
+                if (spx_check_bbar(spx, spx->tol_bnd) != 0.0) {
+                    ret = LPX_E_INSTAB;
+                    break;
+                }
+            }
+        }
+        restore_own_problem(spx);
+        if (ret == LPX_E_SING) {
+            spx->p_stat = LPX_P_UNDEF;
+            spx->d_stat = LPX_D_UNDEF;
+        } else {
+            recompute(spx);
+            set_statuses(spx);
+            search.boundary_line();
+            bool feasible = spx->p_stat == LPX_P_FEAS;
+            switch (ret) {
+            case LPX_E_OK:
+                if (!feasible) ret = LPX_E_INSTAB;
+                break;
+            case LPX_E_ITLIM:
+            case LPX_E_TMLIM:
+            case LPX_E_INSTAB:
+                if (feasible) ret = LPX_E_OK;
+                break;
+            case LPX_E_NOFEAS:
+                if (feasible)
+                    ret = LPX_E_OK;
+                else
+                    spx->p_stat = LPX_P_NOFEAS;
+                break;
+            }
+        }
+    }
+    return ret;
+}
+
+int spx_prim_opt(SPX *spx) {
+    xassert(spx->meth == 0);
+    if (!defined_statuses(spx)) return LPX_E_BADB;
+    if (spx->p_stat != LPX_P_FEAS) return LPX_E_INFEAS;
+    if (spx->d_stat == LPX_D_FEAS) return LPX_E_OK;
+    int m = spx->m;
+    int ret;
+    Search search(spx, Search::kPhase2);
+    for (;;) {
+        search.reset_weights();
+        search.boundary_line();
+        for (;;) {
+            search.periodic_line();
+            if (spx->it_lim == 0) {
+                ret = LPX_E_ITLIM;
+                break;
+            }
+            if (search.time_is_up()) {
+                ret = LPX_E_TMLIM;
+                break;
+            }
+            if (spx_prim_chuzc(spx, spx->tol_dj) && spx_check_bbar(spx, spx->tol_bnd) != 0.0) {
+                ret = LPX_E_INSTAB;
+                break;
+            }
+            if (spx->q == 0) {
+                ret = LPX_E_OK;
+                break;
+            }
+            spx_eval_col(spx, spx->q, spx->aq, 1);
+            spx_prim_chuzr(spx, spx->relax * spx->tol_bnd);
+            if (spx->p == 0) {
+                spx->ray_var = spx->indx[m + spx->q];
+                ret = LPX_E_NOFEAS;
+                break;
+            }
+            primal_updates(spx);
+            if (spx_change_basis(spx) != 0) {
+                if (spx_invert(spx) != 0) {
+                    ret = LPX_E_SING;
+                    break;
+                }
+                recompute(spx);
+                if (spx_check_bbar(spx, spx->tol_bnd) != 0.0) {
+                    ret = LPX_E_INSTAB;
+                    break;
+                }
+            }
+        }
+        if (ret == LPX_E_SING) {
+            spx->p_stat = LPX_P_UNDEF;
+            spx->d_stat = LPX_D_UNDEF;
+            break;
+        }
+        recompute(spx);
+        set_statuses(spx);
+        search.boundary_line();
+        bool p_feas = spx->p_stat == LPX_P_FEAS, d_feas = spx->d_stat == LPX_D_FEAS;
+        if (!p_feas) {
+            ret = LPX_E_INSTAB;
+            break;
+        }
+        if (ret == LPX_E_OK || ret == LPX_E_INSTAB) {
+            if (!d_feas) continue;
+            ret = LPX_E_OK;
+        } else if (d_feas) {
+            ret = LPX_E_OK;
+        } else if (ret == LPX_E_NOFEAS) {
+            spx->d_stat = LPX_D_NOFEAS;
+        }
+        break;
+    }
+    return ret;
+}
+
+int spx_dual_opt(SPX *spx) {
+    xassert(spx->meth == 0);
+    if (!defined_statuses(spx)) return LPX_E_BADB;
+    if (spx->d_stat != LPX_D_FEAS) return LPX_E_INFEAS;
+    if (spx->p_stat == LPX_P_FEAS) return LPX_E_OK;
+    bool minimize = spx->dir == LPX_MIN;
+    int ret;
+    Search search(spx, Search::kDual);
+    for (;;) {
+        double obj = spx_eval_obj(spx);
+        search.reset_weights();
+        search.boundary_line();
+        for (;;) {
+            search.periodic_line();
+            if (minimize && obj >= spx->obj_ul) {
+                ret = LPX_E_OBJUL;
+                break;
+            }
+            if (!minimize && obj <= spx->obj_ll) {
+                ret = LPX_E_OBJLL;
+                break;
+            }
+            if (spx->it_lim == 0) {
+                ret = LPX_E_ITLIM;
+                break;
+            }
+            if (search.time_is_up()) {
+                ret = LPX_E_TMLIM;
+                break;
+            }
+            spx_dual_chuzr(spx, spx->tol_bnd);
+            if (spx->p == 0) {
+                ret = LPX_E_OK;
+                break;
+            }
+            spx_eval_rho(spx, spx->p, spx->rho);
+            spx_eval_row(spx, spx->rho, spx->ap);
+            spx_dual_chuzc(spx, spx->relax * spx->tol_dj);
+            if (spx->q == 0) {
+                ret = LPX_E_NOFEAS;
+                break;
+            }
+            spx_eval_col(spx, spx->q, spx->aq, 1);
+            spx_update_bbar(spx, &obj);
+            spx_update_pi(spx);
+            spx_update_cbar(spx, 0);
+            if (spx->price) spx_update_dvec(spx);
+            if (spx->typx[spx->indx[spx->p]] == LPX_FX) spx->p_tag = LPX_NS;
+            if (spx_change_basis(spx) != 0) {
+                if (spx_invert(spx) != 0) {
+                    ret = LPX_E_SING;
+                    break;
+                }
+                recompute(spx);
+                obj = spx_eval_obj(spx);
+                if (spx_check_cbar(spx, spx->tol_dj) != 0.0) {
+                    ret = LPX_E_INSTAB;
+                    break;
+                }
+            }
+        }
+        if (ret == LPX_E_SING) {
+            spx->p_stat = LPX_P_UNDEF;
+            spx->d_stat = LPX_D_UNDEF;
+            break;
+        }
+        recompute(spx);
+        obj = spx_eval_obj(spx);
+        set_statuses(spx);
+        search.boundary_line();
+        bool p_feas = spx->p_stat == LPX_P_FEAS, d_feas = spx->d_stat == LPX_D_FEAS;
+        if (!d_feas) {
+            ret = LPX_E_INSTAB;
+            break;
+        }
+        if (ret == LPX_E_OK || ret == LPX_E_INSTAB) {
+            if (!p_feas) continue;
+            ret = LPX_E_OK;
+        } else if (p_feas) {
+            ret = LPX_E_OK;
+        } else if (ret == LPX_E_OBJUL || ret == LPX_E_OBJLL) {
+            bool short_of_limit = minimize ? obj < spx->obj_ul : obj > spx->obj_ll;
+            if (short_of_limit) continue;
+        } else if (ret == LPX_E_NOFEAS) {
+            spx->p_stat = LPX_P_NOFEAS;
+        }
+        break;
+    }
+    return ret;
+}
+
+int spx_simplex(SPX *spx) {
+    int m = spx->m, n = spx->n;
+    int lev = spx->msg_lev;
+    for (int k = 1; k <= m + n; k++) {
+        if (spx->typx[k] == LPX_DB && spx->lb[k] >= spx->ub[k]) {
+            if (lev >= 1)
+                lib_print("spx_simplex: double-bounded variable %d has invalid bounds", k);
+            return LPX_E_FAULT;
+        }
+    }
+    switch (spx_warm_up(spx)) {
+    case LPX_E_OK:
+        break;
+    case LPX_E_EMPTY:
+        if (lev >= 1) lib_print("spx_simplex: problem has no rows/columns");
+        return LPX_E_FAULT;
+    case LPX_E_BADB:
+        if (lev >= 1) lib_print("spx_simplex: initial basis is invalid");
+        return LPX_E_FAULT;
+    case LPX_E_SING:
+        if (lev >= 1) lib_print("spx_simplex: initial basis is singular");
+        return LPX_E_FAULT;
+    default:
+        lib_insist("ret != ret", __FILE__, __LINE__);
+    }
+    auto outcome = [lev](const char *msg, int ret) {
+        if (lev >= 3) lib_print("%s", msg);
+        return ret;
+    };
+    auto basis_failure = [lev]() {
+        if (lev >= 1) {
+            lib_print("spx_simplex: numerical problems with basis matrix");
+            lib_print("spx_simplex: sorry, basis recovery procedure not implemented yet");
+        }
+        return LPX_E_SING;
+    };
+    if (spx->p_stat == LPX_P_FEAS && spx->d_stat == LPX_D_FEAS) {
+        if (lev >= 2 && spx->out_dly == 0.0)
+            lib_print("!%6d:   objval = %17.9e   infeas = %17.9e", spx->it_cnt, spx_eval_obj(spx),
+                      0.0);
+        return outcome("OPTIMAL SOLUTION FOUND", LPX_E_OK);
+    }
+    if (spx->d_stat == LPX_D_FEAS && spx->dual) {
+        switch (spx_dual_opt(spx)) {
+        case LPX_E_OK:
+            return outcome("OPTIMAL SOLUTION FOUND", LPX_E_OK);
+        case LPX_E_OBJLL:
+            return outcome("OBJECTIVE LOWER LIMIT REACHED; SEARCH TERMINATED", LPX_E_OBJLL);
+        case LPX_E_OBJUL:
+            return outcome("OBJECTIVE UPPER LIMIT REACHED; SEARCH TERMINATED", LPX_E_OBJUL);
+        case LPX_E_ITLIM:
+            return outcome("ITERATIONS LIMIT EXCEEDED; SEARCH TERMINATED", LPX_E_ITLIM);
+        case LPX_E_TMLIM:
+            return outcome("TIME LIMIT EXCEEDED; SEARCH TERMINATED", LPX_E_TMLIM);
+        case LPX_E_NOFEAS:
+            return outcome("PROBLEM HAS NO FEASIBLE SOLUTION", LPX_E_OK);
+        case LPX_E_INSTAB:
+            if (lev >= 2) lib_print("spx_simplex: numerical instability (dual simplex)");
+            break;
+        case LPX_E_SING:
+            return basis_failure();
+        default:
+            lib_insist("ret != ret", __FILE__, __LINE__);
+        }
+    }
+    for (;;) {
+        switch (spx_prim_feas(spx)) {
+        case LPX_E_OK:
+            switch (spx_prim_opt(spx)) {
+            case LPX_E_OK:
+                return outcome("OPTIMAL SOLUTION FOUND", LPX_E_OK);
+            case LPX_E_ITLIM:
+                return outcome("ITERATIONS LIMIT EXCEEDED; SEARCH TERMINATED", LPX_E_ITLIM);
+            case LPX_E_TMLIM:
+                return outcome("TIME LIMIT EXCEEDED; SEARCH TERMINATED", LPX_E_TMLIM);
+            case LPX_E_NOFEAS:
+                return outcome("PROBLEM HAS UNBOUNDED SOLUTION", LPX_E_OK);
+            case LPX_E_INSTAB:
+                if (lev >= 2)
+                    lib_print("spx_simplex: numerical instability (primal simplex, phase II)");
+                break;
+            case LPX_E_SING:
+                return basis_failure();
+            default:
+                lib_insist("ret != ret", __FILE__, __LINE__);
+            }
+            break;
+        case LPX_E_ITLIM:
+            return outcome("ITERATION LIMIT EXCEEDED; SEARCH TERMINATED", LPX_E_ITLIM);
+        case LPX_E_TMLIM:
+            return outcome("TIME LIMIT EXCEEDED; SEARCH TERMINATED", LPX_E_TMLIM);
+        case LPX_E_NOFEAS:
+            return outcome("PROBLEM HAS NO FEASIBLE SOLUTION", LPX_E_OK);
+        case LPX_E_INSTAB:
+            if (lev >= 2) lib_print("spx_simplex: numerical instability (primal simplex, phase I)");
+            break;
+        case LPX_E_SING:
+            return basis_failure();
+        default:
+            lib_insist("ret != ret", __FILE__, __LINE__);
+        }
+    }
+}
+
+} // extern "C"

@@ -1,0 +1,39 @@
+// The shared Netlib problems and their expected sizes.
+
+#ifndef OVIX_TESTS_IO_NETLIB_UTIL_H
+#define OVIX_TESTS_IO_NETLIB_UTIL_H
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace io_test {
+
+struct NetlibProblem {
+    std::string name;
+    int rows, cols, nonzeros;
+    double optimum;
+    std::string path() const { return std::string(OVIX_NETLIB_DIR) + "/" + name + ".mps"; }
+};
+
+// The problems listed in optimal.tsv; empty when the file is missing (the
+// callers assert on the count).
+inline std::vector<NetlibProblem> netlib_problems() {
+    std::vector<NetlibProblem> list;
+    std::ifstream in(std::string(OVIX_NETLIB_DIR) + "/optimal.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        NetlibProblem p;
+        if (fields >> p.name >> p.rows >> p.cols >> p.nonzeros >> p.optimum) list.push_back(p);
+    }
+    return list;
+}
+
+constexpr size_t kNetlibCount = 45;
+
+} // namespace io_test
+
+#endif
