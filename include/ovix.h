@@ -17,5 +17,6 @@
 #include "ovix/spx.h"
 #include "ovix/lpx_simplex.h"
 #include "ovix/lpx_io.h"
+#include "ovix/ovix_jni.h"
 
 #endif

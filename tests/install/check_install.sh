@@ -18,3 +18,16 @@ cmake -S "$src/find_package" -B "$work/fp" -DCMAKE_PREFIX_PATH="$prefix" \
       -DOVIX_C_PROGRAM="$src/c_program.c" -DCMAKE_C_FLAGS="$extra" >/dev/null
 cmake --build "$work/fp" >/dev/null
 "$work/fp/c_program"
+
+# Java callers: the installed jar and library.
+jar="$prefix/share/java/ovix.jar"
+javac -d "$work/java" -cp "$jar" "$src/Example.java"
+if [ -n "$extra" ]; then
+    # The virtual machine is not instrumented: load the sanitizer runtime first.
+    export LD_PRELOAD="$(cc -print-file-name=libasan.so)"
+    export ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1
+fi
+out=$(java -Djava.library.path="$libdir" -cp "$jar:$work/java" Example)
+unset LD_PRELOAD
+printf '%s\n' "$out" | tail -n 1
+printf '%s\n' "$out" | grep -q '^z = 12.0, x = 4.0, y = 0.0$'
