@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 #include "io/io_internal.h"
@@ -46,6 +47,32 @@ void InputPlace::warning(const char *fmt, ...) const {
     std::vsnprintf(msg, sizeof msg, fmt, arg);
     va_end(arg);
     lib_print("%s:%d: warning: %s", fname_, line_, msg);
+}
+
+const char *format_real(double x, char *buf) {
+    for (int digits = 15;; digits++) {
+        std::snprintf(buf, kRealBuf, "%.*g", digits, x);
+        if (digits == 17 || std::strtod(buf, nullptr) == x || x != x) return buf;
+    }
+}
+
+void CharReader::read_char() {
+    if (c_ == '\n') line_++;
+    int c = in_.get();
+    if (c == TextInput::kReadError) fail("read error - %s", in_.error_text());
+    if (c == TextInput::kEof) {
+        if (c_ == '\n' || c_ == kEof) {
+            c_ = kEof;
+            return;
+        }
+        if (missing_nl_warning_ != nullptr) warning("%s", missing_nl_warning_);
+        c = '\n';
+    } else if (c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+        c = ' ';
+    } else if (c != '\n' && is_control(c)) {
+        fail("invalid control character 0x%02X", c);
+    }
+    c_ = c;
 }
 
 void print_int_summary(const char *who, LPX *lp) {

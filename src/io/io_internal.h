@@ -23,6 +23,11 @@ inline const char *plural(int count) {
 // "%d integer column%s, %s which %s binary" with the given prefix.
 void print_int_summary(const char *who, LPX *lp);
 
+// x as "%.15g", or with 16 or 17 digits when 15 do not give x back exactly.
+// buf holds at least kRealBuf characters.
+constexpr int kRealBuf = 32;
+const char *format_real(double x, char *buf);
+
 // Owner of a stream from lib_ufopen.
 class File {
   public:
@@ -119,6 +124,26 @@ class InputPlace {
 inline bool is_control(int c) {
     return (0x00 <= c && c <= 0x1F) || c == 0x7F;
 }
+
+// Characters of a line-oriented text file.  The current character c() is a
+// blank for every white-space character but the line end; the line count
+// advances when the character after a line end is read; a last line without
+// its line end gets one (with a warning if asked for); any other control
+// character or a read error abandons the read.
+class CharReader : public InputPlace {
+  public:
+    static constexpr int kEof = TextInput::kEof;
+
+    CharReader(const char *fname, FILE *fp, const char *missing_nl_warning = nullptr)
+        : InputPlace(fname), in_(fp), missing_nl_warning_(missing_nl_warning) {}
+    int c() const { return c_; }
+    void read_char();
+
+  protected:
+    TextInput in_;
+    int c_ = '\n'; // the file is read as if preceded by a line end
+    const char *missing_nl_warning_;
+};
 
 } // namespace ovx::io
 

@@ -49,9 +49,9 @@ class FixedSource final : public MpsSource {
 };
 
 // Records of the free format: one line each, items separated by blanks.
-class FreeSource final : public MpsSource, public InputPlace {
+class FreeSource final : public MpsSource, public CharReader {
   public:
-    FreeSource(const char *fname, FILE *fp) : InputPlace(fname), in_(fp) {}
+    FreeSource(const char *fname, FILE *fp) : CharReader(fname, fp) {}
     void next() override;
     bool is_indicator() const override { return indicator_; }
     bool indicator_is(const char *word) const override {
@@ -64,35 +64,14 @@ class FreeSource final : public MpsSource, public InputPlace {
 
   private:
     static constexpr int kItems = 6;
-    void read_char();
     bool read_item(char *buf);
     const char *item(int k) const { return k < count_ ? item_[k] : ""; }
 
-    TextInput in_;
-    int c_ = '\n'; // current character; a blank for every white-space character but the line end
     bool indicator_ = false;
     int count_ = 0; // items kept from the current record
     char item_[kItems][LPX_NAME_MAX + 1];
     const char *field_[7] = {};
 };
-
-void FreeSource::read_char() {
-    if (c_ == '\n') line_++;
-    int c = in_.get();
-    if (c == TextInput::kReadError) fail("read error - %s", in_.error_text());
-    if (c == TextInput::kEof) {
-        if (c_ == '\n') {
-            c_ = TextInput::kEof;
-            return;
-        }
-        c = '\n'; // the last line lacks its newline
-    } else if (c == '\t' || c == '\r' || c == '\f' || c == '\v') {
-        c = ' ';
-    } else if (c != '\n' && is_control(c)) {
-        fail("invalid control character 0x%02X", c);
-    }
-    c_ = c;
-}
 
 // Reads the next item of the record into buf; false at the end of the record
 // (the current character is then its newline).
