@@ -1,0 +1,328 @@
+// ovxsol: solves a problem file from the command line.
+//
+// A thin layer over the exported routines of the library: read the file, set
+// the control parameters from the options, scale, choose the initial basis,
+// solve, write what was asked for, and end with one summary line.
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ovix.h"
+
+namespace {
+
+const char *const kUsage = R"(Usage: ovxsol [options] FILE
+
+Solves the linear program in FILE by the simplex method.
+
+Input format (by default chosen from the extension: .mps fixed MPS, .lp CPLEX LP):
+  --mps              fixed MPS
+  --freemps          free MPS
+  --cpxlp            CPLEX LP
+  --prob             the plain text problem format of ovix
+
+Solving:
+  --primal           primal simplex only (DUAL = 0, the default)
+  --dual             dual simplex when the initial basis is dual feasible (DUAL = 1)
+  --textbook         textbook pricing instead of steepest edge (PRICE = 0)
+  --noscale          do not scale the problem
+  --scale N          scaling option N (0 none, 1 equilibration, 2 geometric mean,
+                     3 geometric mean then equilibration; default 1)
+  --std-basis        start from the standard basis instead of an advanced one
+  --read-bas F       start from the basis in file F
+  --itlim N          simplex iteration limit (negative: none)
+  --tmlim SECONDS    time limit (negative: none)
+  --msglev N         message level of the library (0 none .. 3 full; default 3)
+
+Output (MPS and basis files keep the problem's names where they fit):
+  --output F         write the solution listing to F
+  --bounds F         write the sensitivity report to F
+  --write-mps F      write the problem in fixed MPS to F
+  --write-freemps F  write the problem in free MPS to F
+  --write-lp F       write the problem in CPLEX LP to F
+  --write-prob F     write the problem in the plain text format to F
+  --write-bas F      write the final basis to F
+  --print-prob F     write the problem listing to F
+  --help             print this text
+  --version          print the version
+
+The last line of a run is the summary:
+  ovxsol: status = STATUS; objective = VALUE; iterations = N; time = S s
+Exit status: 0 when the solver ran to its end (whatever the status of the
+solution), 1 when the input could not be read, the solver failed or an output
+file could not be written, 2 for a usage error.
+)";
+
+enum class Format { Unknown, Mps, FreeMps, CpxLp, Prob };
+
+struct Options {
+    Format format = Format::Unknown;
+    int dual = -1; // -1: leave the parameter at its default
+    bool textbook = false;
+    bool noscale = false;
+    int scale = -1;
+    bool std_basis = false;
+    const char *read_bas = nullptr;
+    bool has_itlim = false;
+    int itlim = 0;
+    bool has_tmlim = false;
+    double tmlim = 0.0;
+    int msglev = -1;
+    const char *output = nullptr;
+    const char *bounds = nullptr;
+    const char *write_mps = nullptr;
+    const char *write_freemps = nullptr;
+    const char *write_lp = nullptr;
+    const char *write_prob = nullptr;
+    const char *write_bas = nullptr;
+    const char *print_prob = nullptr;
+    const char *file = nullptr;
+};
+
+// A usage error: one line on stderr with a pointer to --help, exit status 2.
+struct UsageError {
+    std::string reason;
+};
+
+int parse_int(const char *opt, const char *text, int lo, int hi) {
+    int val;
+    if (lib_str2int(text, &val) != 0 || val < lo || val > hi)
+        throw UsageError{std::string("invalid value '") + text + "' for " + opt};
+    return val;
+}
+
+double parse_double(const char *opt, const char *text) {
+    double val;
+    if (lib_str2dbl(text, &val) != 0)
+        throw UsageError{std::string("invalid value '") + text + "' for " + opt};
+    return val;
+}
+
+bool ends_with(const char *s, const char *suffix) {
+    size_t n = std::strlen(s), k = std::strlen(suffix);
+    return n >= k && std::strcmp(s + n - k, suffix) == 0;
+}
+
+// Returns false when --help or --version was answered.
+bool parse_args(int argc, char **argv, Options &o) {
+    for (int k = 1; k < argc; k++) {
+        std::string arg = argv[k];
+        const char *value = nullptr;
+        // "--name=value" and "--name value" both work for options with a value.
+        std::string name = arg;
+        size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = argv[k] + eq + 1;
+        }
+        auto take = [&]() -> const char * {
+            if (value != nullptr) return value;
+            if (k + 1 >= argc) throw UsageError{"option " + name + " needs a value"};
+            return argv[++k];
+        };
+        auto flag = [&]() {
+            if (value != nullptr) throw UsageError{"option " + name + " takes no value"};
+        };
+        auto format = [&](Format f) {
+            flag();
+            if (o.format != Format::Unknown && o.format != f)
+                throw UsageError{"more than one input format given"};
+            o.format = f;
+        };
+        if (name == "--help") {
+            std::fputs(kUsage, stdout);
+            return false;
+        } else if (name == "--version") {
+            std::printf("ovxsol (ovix) %s\n", OVIX_VERSION);
+            return false;
+        } else if (name == "--mps") {
+            format(Format::Mps);
+        } else if (name == "--freemps") {
+            format(Format::FreeMps);
+        } else if (name == "--cpxlp") {
+            format(Format::CpxLp);
+        } else if (name == "--prob") {
+            format(Format::Prob);
+        } else if (name == "--primal") {
+            flag();
+            o.dual = 0;
+        } else if (name == "--dual") {
+            flag();
+            o.dual = 1;
+        } else if (name == "--textbook") {
+            flag();
+            o.textbook = true;
+        } else if (name == "--noscale") {
+            flag();
+            o.noscale = true;
+        } else if (name == "--scale") {
+            o.scale = parse_int("--scale", take(), 0, 3);
+        } else if (name == "--std-basis") {
+            flag();
+            o.std_basis = true;
+        } else if (name == "--read-bas") {
+            o.read_bas = take();
+        } else if (name == "--itlim") {
+            o.itlim = parse_int("--itlim", take(), -2147483647 - 1, 2147483647);
+            o.has_itlim = true;
+        } else if (name == "--tmlim") {
+            o.tmlim = parse_double("--tmlim", take());
+            o.has_tmlim = true;
+        } else if (name == "--msglev") {
+            o.msglev = parse_int("--msglev", take(), 0, 3);
+        } else if (name == "--output") {
+            o.output = take();
+        } else if (name == "--bounds") {
+            o.bounds = take();
+        } else if (name == "--write-mps") {
+            o.write_mps = take();
+        } else if (name == "--write-freemps") {
+            o.write_freemps = take();
+        } else if (name == "--write-lp") {
+            o.write_lp = take();
+        } else if (name == "--write-prob") {
+            o.write_prob = take();
+        } else if (name == "--write-bas") {
+            o.write_bas = take();
+        } else if (name == "--print-prob") {
+            o.print_prob = take();
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw UsageError{"unknown option " + name};
+        } else if (o.file != nullptr) {
+            throw UsageError{"more than one input file given"};
+        } else {
+            o.file = argv[k];
+        }
+    }
+    if (o.file == nullptr) throw UsageError{"no input file given"};
+    if (o.noscale && o.scale >= 0) throw UsageError{"--noscale and --scale contradict each other"};
+    if (o.std_basis && o.read_bas != nullptr)
+        throw UsageError{"--std-basis and --read-bas contradict each other"};
+    if (o.format == Format::Unknown) {
+        if (ends_with(o.file, ".mps"))
+            o.format = Format::Mps;
+        else if (ends_with(o.file, ".lp"))
+            o.format = Format::CpxLp;
+        else
+            throw UsageError{std::string("cannot tell the format of ") + o.file +
+                             "; give --mps, --freemps, --cpxlp or --prob"};
+    }
+    return true;
+}
+
+LPX *read_problem(const Options &o) {
+    switch (o.format) {
+    case Format::Mps:
+        return lpx_read_mps(o.file);
+    case Format::FreeMps:
+        return lpx_read_freemps(o.file);
+    case Format::CpxLp:
+        return lpx_read_cpxlp(o.file);
+    case Format::Prob:
+        return lpx_read_prob(o.file);
+    case Format::Unknown:
+        break;
+    }
+    return nullptr;
+}
+
+const char *status_text(int status) {
+    switch (status) {
+    case LPX_OPT:
+        return "OPTIMAL";
+    case LPX_FEAS:
+        return "FEASIBLE";
+    case LPX_INFEAS:
+        return "INFEASIBLE (INTERMEDIATE)";
+    case LPX_NOFEAS:
+        return "INFEASIBLE (FINAL)";
+    case LPX_UNBND:
+        return "UNBOUNDED";
+    default:
+        return "UNDEFINED";
+    }
+}
+
+// Writes the problem in every form asked for; false if any write failed.
+bool write_problem(LPX *lp, const Options &o) {
+    bool ok = true;
+    if (o.print_prob != nullptr) ok &= lpx_print_prob(lp, o.print_prob) == 0;
+    if (o.write_mps != nullptr) ok &= lpx_write_mps(lp, o.write_mps) == 0;
+    if (o.write_freemps != nullptr) ok &= lpx_write_freemps(lp, o.write_freemps) == 0;
+    if (o.write_lp != nullptr) ok &= lpx_write_cpxlp(lp, o.write_lp) == 0;
+    if (o.write_prob != nullptr) ok &= lpx_write_prob(lp, o.write_prob) == 0;
+    return ok;
+}
+
+bool write_results(LPX *lp, const Options &o) {
+    bool ok = true;
+    if (o.output != nullptr) ok &= lpx_print_sol(lp, o.output) == 0;
+    if (o.bounds != nullptr) ok &= lpx_print_sens_bnds(lp, o.bounds) == 0;
+    if (o.write_bas != nullptr) ok &= lpx_write_bas(lp, o.write_bas) == 0;
+    return ok;
+}
+
+void print_summary(LPX *lp, double seconds) {
+    int status = LPX_UNDEF, iterations = 0;
+    double objective = 0.0;
+    if (lp != nullptr) {
+        status = lpx_get_status(lp);
+        objective = lpx_get_obj_val(lp);
+        iterations = lpx_get_int_parm(lp, LPX_K_ITCNT);
+    }
+    std::printf("ovxsol: status = %s; objective = %.15g; iterations = %d; time = %.3f s\n",
+                status_text(status), objective, iterations, seconds);
+}
+
+int run(const Options &o) {
+    LPX *lp = read_problem(o);
+    if (lp == nullptr) {
+        print_summary(nullptr, 0.0);
+        return 1;
+    }
+    // MPS and basis files keep the problem's own names where they fit, so that
+    // a basis written here can be read back with the same problem file.
+    lpx_set_int_parm(lp, LPX_K_MPSORIG, 1);
+    bool ok = write_problem(lp, o);
+    if (o.msglev >= 0) lpx_set_int_parm(lp, LPX_K_MSGLEV, o.msglev);
+    if (o.dual >= 0) lpx_set_int_parm(lp, LPX_K_DUAL, o.dual);
+    if (o.textbook) lpx_set_int_parm(lp, LPX_K_PRICE, 0);
+    if (o.scale >= 0) lpx_set_int_parm(lp, LPX_K_SCALE, o.scale);
+    if (o.has_itlim) lpx_set_int_parm(lp, LPX_K_ITLIM, o.itlim);
+    if (o.has_tmlim) lpx_set_real_parm(lp, LPX_K_TMLIM, o.tmlim);
+
+    auto start = std::chrono::steady_clock::now();
+    int ret = LPX_E_FAULT;
+    bool started = true;
+    if (!o.noscale) lpx_scale_prob(lp);
+    if (o.read_bas != nullptr)
+        started = lpx_read_bas(lp, o.read_bas) == 0;
+    else if (o.std_basis)
+        lpx_std_basis(lp);
+    else
+        lpx_adv_basis(lp);
+    if (started) ret = lpx_simplex(lp);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    // After a limit the solution and basis reached so far are still worth having.
+    if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o);
+    print_summary(lp, seconds);
+    lpx_delete_prob(lp);
+    return ret == LPX_E_OK && ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Options o;
+    try {
+        if (!parse_args(argc, argv, o)) return 0;
+    } catch (const UsageError &e) {
+        std::fprintf(stderr, "ovxsol: %s\nTry 'ovxsol --help' for more information.\n",
+                     e.reason.c_str());
+        return 2;
+    }
+    return run(o);
+}

@@ -1,0 +1,274 @@
+// The command-line solver, run as a separate program.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+extern char **environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A scratch folder of this test, removed at the end.
+class Scratch {
+  public:
+    Scratch() {
+        char tmpl[] = "/tmp/ovxsol_test.XXXXXX";
+        dir_ = mkdtemp(tmpl);
+    }
+    ~Scratch() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    std::string path(const std::string &name) const { return dir_ + "/" + name; }
+
+  private:
+    std::string dir_;
+};
+
+Outcome ovxsol(const std::vector<std::string> &args) {
+    static Scratch scratch;
+    std::string out_file = scratch.path("stdout"), err_file = scratch.path("stderr");
+    std::vector<char *> argv;
+    std::string prog = OVXSOL_PATH;
+    argv.push_back(prog.data());
+    std::vector<std::string> copy = args;
+    for (std::string &a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid;
+    Outcome r;
+    if (posix_spawn(&pid, prog.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int wstatus;
+        waitpid(pid, &wstatus, 0);
+        r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.out = slurp(out_file);
+    r.err = slurp(err_file);
+    return r;
+}
+
+std::string last_line(const std::string &text) {
+    size_t end = text.size();
+    if (end > 0 && text[end - 1] == '\n') end--;
+    size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    return text.substr(start, end - start);
+}
+
+struct Summary {
+    bool parsed = false;
+    std::string status;
+    double objective = 0.0;
+    int iterations = -1;
+};
+
+Summary summary_of(const Outcome &r) {
+    static const std::regex re(
+        R"(ovxsol: status = ([A-Z ()]+); objective = (\S+); iterations = (\d+); time = \d+\.\d{3} s)");
+    std::smatch m;
+    Summary s;
+    std::string line = last_line(r.out);
+    if (std::regex_match(line, m, re)) {
+        s.parsed = true;
+        s.status = m[1];
+        s.objective = std::strtod(m[2].str().c_str(), nullptr);
+        s.iterations = std::atoi(m[3].str().c_str());
+    }
+    return s;
+}
+
+bool close_to(double a, double b) { return std::fabs(a - b) <= 1e-9 * (1.0 + std::fabs(b)); }
+
+std::string example(const std::string &name) { return std::string(OVIX_EXAMPLES_DIR) + "/" + name; }
+
+struct Example {
+    const char *name;
+    double optimum;
+};
+
+// The optima of the examples, computed independently in exact arithmetic.
+const Example kExamples[] = {
+    {"transport", 1330.0},
+    {"diet", 1177.0 / 278.0},
+    {"plan", 2270.0},
+};
+
+struct Format {
+    const char *option, *extension;
+};
+
+const Format kFormats[] = {
+    {"--mps", ".mps"}, {"--freemps", ".freemps"}, {"--cpxlp", ".lp"}, {"--prob", ".txt"}};
+
+} // namespace
+
+TEST(Ovxsol, EveryExampleSolvesInEveryFormat) {
+    for (const Example &ex : kExamples) {
+        for (const Format &f : kFormats) {
+            std::string file = example(std::string(ex.name) + f.extension);
+            Outcome r = ovxsol({f.option, file});
+            Summary s = summary_of(r);
+            ASSERT_TRUE(s.parsed) << file << "\n" << r.out << r.err;
+            EXPECT_EQ(r.status, 0) << file;
+            EXPECT_EQ(s.status, "OPTIMAL") << file;
+            EXPECT_TRUE(close_to(s.objective, ex.optimum)) << file << ": " << s.objective;
+            EXPECT_EQ(r.err, "") << file;
+        }
+    }
+}
+
+TEST(Ovxsol, FormatFollowsTheExtension) {
+    Outcome mps = ovxsol({example("transport.mps")});
+    EXPECT_EQ(mps.status, 0);
+    EXPECT_EQ(summary_of(mps).status, "OPTIMAL");
+    Outcome lp = ovxsol({example("transport.lp")});
+    EXPECT_EQ(lp.status, 0);
+    EXPECT_TRUE(close_to(summary_of(lp).objective, 1330.0));
+}
+
+TEST(Ovxsol, WrittenFilesReadBack) {
+    Scratch dir;
+    Outcome r = ovxsol({example("diet.mps"), "--write-mps", dir.path("p.mps"), "--write-freemps",
+                    dir.path("p.freemps"), "--write-lp", dir.path("p.lp"), "--write-prob",
+                    dir.path("p.txt"), "--write-bas", dir.path("p.bas"), "--output",
+                    dir.path("p.sol"), "--bounds", dir.path("p.bnds"), "--print-prob",
+                    dir.path("p.prt")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    Summary first = summary_of(r);
+    ASSERT_TRUE(first.parsed);
+    for (const Format &f : kFormats) {
+        Outcome back = ovxsol({f.option, dir.path(std::string("p") + f.extension)});
+        EXPECT_EQ(back.status, 0) << f.option << "\n" << back.out;
+        EXPECT_TRUE(close_to(summary_of(back).objective, first.objective)) << f.option;
+    }
+    // Starting from the written optimal basis needs no iteration.
+    Outcome warm = ovxsol({example("diet.mps"), "--read-bas", dir.path("p.bas")});
+    EXPECT_EQ(warm.status, 0) << warm.out;
+    EXPECT_EQ(summary_of(warm).iterations, 0);
+    EXPECT_TRUE(close_to(summary_of(warm).objective, first.objective));
+    for (const char *listing : {"p.sol", "p.bnds", "p.prt"})
+        EXPECT_FALSE(slurp(dir.path(listing)).empty()) << listing;
+}
+
+TEST(Ovxsol, SolverOptions) {
+    for (std::vector<std::string> opts : std::vector<std::vector<std::string>>{
+             {"--dual"},
+             {"--primal", "--textbook"},
+             {"--noscale", "--std-basis"},
+             {"--scale", "3"},
+             {"--scale=2", "--msglev=1"},
+             {"--tmlim", "60"}}) {
+        opts.push_back(example("diet.mps"));
+        Outcome r = ovxsol(opts);
+        EXPECT_EQ(r.status, 0) << opts[0] << "\n" << r.out << r.err;
+        EXPECT_TRUE(close_to(summary_of(r).objective, 1177.0 / 278.0)) << opts[0];
+    }
+    Outcome quiet = ovxsol({"--msglev", "0", example("transport.mps")});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out.find("OPTIMAL SOLUTION FOUND"), std::string::npos) << quiet.out;
+    Outcome loud = ovxsol({example("transport.mps")});
+    EXPECT_NE(loud.out.find("OPTIMAL SOLUTION FOUND"), std::string::npos) << loud.out;
+}
+
+TEST(Ovxsol, IterationLimitEndsWithStatus1AndTheSummary) {
+    Outcome r = ovxsol({"--itlim", "1", "--std-basis", example("transport.mps")});
+    EXPECT_EQ(r.status, 1) << r.out;
+    Summary s = summary_of(r);
+    ASSERT_TRUE(s.parsed) << r.out;
+    EXPECT_NE(s.status, "OPTIMAL");
+    EXPECT_EQ(s.iterations, 1);
+    EXPECT_NE(r.out.find("LIMIT EXCEEDED; SEARCH TERMINATED"), std::string::npos) << r.out;
+}
+
+TEST(Ovxsol, UnreadableInputEndsWithStatus1) {
+    Outcome missing = ovxsol({"/nonexistent/dir/x.mps"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("lpx_read_mps: unable to open `/nonexistent/dir/x.mps' - No such "
+                               "file or directory"),
+              std::string::npos)
+        << missing.out;
+    EXPECT_EQ(summary_of(missing).status, "UNDEFINED");
+
+    Scratch dir;
+    std::string bad = dir.path("bad.mps");
+    std::ofstream(bad) << "NAME          BAD\nROWS\n N  COST\n X  R1\nENDATA\n";
+    Outcome malformed = ovxsol({bad});
+    EXPECT_EQ(malformed.status, 1);
+    EXPECT_NE(malformed.out.find(bad + ":4: "), std::string::npos)
+        << "the reader names the file and the line:\n"
+        << malformed.out;
+    EXPECT_TRUE(summary_of(malformed).parsed);
+}
+
+TEST(Ovxsol, UsageErrorsEndWithStatus2) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *reason;
+    } cases[] = {
+        {{}, "no input file given"},
+        {{"--frobnicate", "x.mps"}, "unknown option --frobnicate"},
+        {{"x.mps", "y.mps"}, "more than one input file given"},
+        {{"problem.dat"}, "cannot tell the format of problem.dat; give --mps, --freemps, --cpxlp "
+                          "or --prob"},
+        {{"--itlim"}, "option --itlim needs a value"},
+        {{"--itlim", "ten", "x.mps"}, "invalid value 'ten' for --itlim"},
+        {{"--msglev", "4", "x.mps"}, "invalid value '4' for --msglev"},
+        {{"--scale=9", "x.mps"}, "invalid value '9' for --scale"},
+        {{"--dual=1", "x.mps"}, "option --dual takes no value"},
+        {{"--mps", "--cpxlp", "x.mps"}, "more than one input format given"},
+        {{"--noscale", "--scale", "1", "x.mps"}, "--noscale and --scale contradict each other"},
+    };
+    for (const Case &c : cases) {
+        Outcome r = ovxsol(c.args);
+        EXPECT_EQ(r.status, 2) << c.reason;
+        EXPECT_EQ(r.err, std::string("ovxsol: ") + c.reason +
+                             "\nTry 'ovxsol --help' for more information.\n");
+        EXPECT_EQ(r.out, "") << c.reason;
+    }
+}
+
+TEST(Ovxsol, HelpAndVersion) {
+    Outcome help = ovxsol({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: ovxsol [options] FILE\n", 0), 0u);
+    for (const char *opt : {"--freemps", "--read-bas", "--bounds", "--write-prob", "--tmlim"})
+        EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+    Outcome version = ovxsol({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("ovxsol \\(ovix\\) \\d+\\.\\d+\\.\\d+\n")));
+}
+
+TEST(Ovxsol, SolvesNetlibAfiro) {
+    Outcome r = ovxsol({std::string(OVIX_NETLIB_DIR) + "/afiro.mps"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    Summary s = summary_of(r);
+    EXPECT_EQ(s.status, "OPTIMAL");
+    EXPECT_NEAR(s.objective, -464.753142857143, 1e-7 * (1 + 464.753142857143));
+}
