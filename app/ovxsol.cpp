@@ -304,7 +304,8 @@ int run(const Options &o) {
     else
         lpx_adv_basis(lp);
     if (started) ret = lpx_simplex(lp);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // After a limit the solution and basis reached so far are still worth having.
     if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o);

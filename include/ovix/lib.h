@@ -34,16 +34,16 @@ typedef int (*LIBHOOK)(void *info, const char *msg);
 /* The process-wide library environment. */
 typedef struct LIBENV LIBENV;
 struct LIBENV {
-    void *print_info;    /* first argument of the print hook */
-    LIBHOOK print_hook;  /* print hook or NULL */
-    void *fault_info;    /* first argument of the fault hook */
-    LIBHOOK fault_hook;  /* fault hook or NULL */
-    LIBMEM *mem_blocks;  /* allocated blocks, most recent first */
-    int mem_limit;       /* upper bound of mem_total */
-    int mem_total;       /* bytes allocated, headers included */
-    int mem_total_peak;  /* largest value of mem_total */
-    int mem_count;       /* blocks allocated */
-    int mem_count_peak;  /* largest value of mem_count */
+    void *print_info;               /* first argument of the print hook */
+    LIBHOOK print_hook;             /* print hook or NULL */
+    void *fault_info;               /* first argument of the fault hook */
+    LIBHOOK fault_hook;             /* fault hook or NULL */
+    LIBMEM *mem_blocks;             /* allocated blocks, most recent first */
+    int mem_limit;                  /* upper bound of mem_total */
+    int mem_total;                  /* bytes allocated, headers included */
+    int mem_total_peak;             /* largest value of mem_total */
+    int mem_count;                  /* blocks allocated */
+    int mem_count_peak;             /* largest value of mem_count */
     FILE *open_files[LIB_MAX_OPEN]; /* streams opened by lib_ufopen */
 };
 

@@ -15,7 +15,9 @@ void *get_link(const void *p) {
     return link;
 }
 
-void set_link(void *p, void *link) { std::memcpy(p, &link, sizeof link); }
+void set_link(void *p, void *link) {
+    std::memcpy(p, &link, sizeof link);
+}
 
 // The link area keeps atoms 8-byte aligned.
 constexpr int kLinkArea = 8;
@@ -55,7 +57,8 @@ void release_list(void *blk) {
 extern "C" {
 
 DMP *dmp_create_pool(int size) {
-    if (!(0 <= size && size <= 256)) lib_fault("dmp_create_pool: size = %d; invalid atom size", size);
+    if (!(0 <= size && size <= 256))
+        lib_fault("dmp_create_pool: size = %d; invalid atom size", size);
     DMP *pool = ovx::alloc<DMP>(1);
     pool->atom_size = size;
     pool->free_atoms = nullptr;

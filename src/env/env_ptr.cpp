@@ -8,7 +8,11 @@ void *pointer = nullptr;
 
 extern "C" {
 
-void lib_set_ptr(void *ptr) { pointer = ptr; }
+void lib_set_ptr(void *ptr) {
+    pointer = ptr;
+}
 
-void *lib_get_ptr(void) { return pointer; }
+void *lib_get_ptr(void) {
+    return pointer;
+}
 }

@@ -23,7 +23,8 @@ void lib_ufclose(FILE *fp) {
     int k;
     for (k = 0; k < LIB_MAX_OPEN; k++)
         if (env->open_files[k] == fp) break;
-    if (k == LIB_MAX_OPEN) lib_fault("ufclose: fp = %p; invalid i/o stream", static_cast<void *>(fp));
+    if (k == LIB_MAX_OPEN)
+        lib_fault("ufclose: fp = %p; invalid i/o stream", static_cast<void *>(fp));
     std::fclose(fp);
     env->open_files[k] = nullptr;
 }

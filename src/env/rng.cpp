@@ -68,5 +68,7 @@ int rng_unif_rand(RNG *rng, int m) {
     return r % m;
 }
 
-void rng_delete_rand(RNG *rng) { lib_ufree(rng); }
+void rng_delete_rand(RNG *rng) {
+    lib_ufree(rng);
+}
 }

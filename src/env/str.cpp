@@ -7,7 +7,9 @@
 
 extern "C" {
 
-DMP *create_str_pool(void) { return dmp_create_pool(STR_ATOM_SIZE); }
+DMP *create_str_pool(void) {
+    return dmp_create_pool(STR_ATOM_SIZE);
+}
 
 STR *create_str(DMP *pool) {
     auto *str = static_cast<STR *>(dmp_get_atom(pool));

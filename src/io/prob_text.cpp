@@ -111,7 +111,7 @@ class TextReader : public CharReader {
     void end_of_line();
     int int_item();
     double real_item();
-    // Reads a type specification; false for an unknown type letter.
+    // Reads the type letter and its bounds; false for an unknown letter.
     bool bounds(int &type, double &lb, double &ub);
     int count(const char *what, size_t bytes_each);
     void read_coef();

@@ -36,7 +36,9 @@ int compare_handles(void *, const void *key1, const void *key2) {
     return (a > b) - (a < b);
 }
 
-void *handle_key(jint handle) { return reinterpret_cast<void *>(static_cast<intptr_t>(handle)); }
+void *handle_key(jint handle) {
+    return reinterpret_cast<void *>(static_cast<intptr_t>(handle));
+}
 
 AVLNODE *find_node(jint handle) {
     return table == nullptr ? nullptr : avl_find_by_key(table, handle_key(handle));
@@ -78,9 +80,13 @@ struct HookRecord {
 };
 HookRecord *hook_record = nullptr;
 
-int print_hook_fn(void *, const char *) { return 1; }
+int print_hook_fn(void *, const char *) {
+    return 1;
+}
 
-int fault_hook_fn(void *, const char *) { return 1; }
+int fault_hook_fn(void *, const char *) {
+    return 1;
+}
 
 } // namespace
 
@@ -133,11 +139,15 @@ jstring new_string(JNIEnv *env, const char *text) {
 
 namespace {
 
-jint *get_elements(JNIEnv *env, jintArray a) { return env->GetIntArrayElements(a, nullptr); }
+jint *get_elements(JNIEnv *env, jintArray a) {
+    return env->GetIntArrayElements(a, nullptr);
+}
 jdouble *get_elements(JNIEnv *env, jdoubleArray a) {
     return env->GetDoubleArrayElements(a, nullptr);
 }
-void release_elements(JNIEnv *env, jintArray a, jint *p) { env->ReleaseIntArrayElements(a, p, 0); }
+void release_elements(JNIEnv *env, jintArray a, jint *p) {
+    env->ReleaseIntArrayElements(a, p, 0);
+}
 void release_elements(JNIEnv *env, jdoubleArray a, jdouble *p) {
     env->ReleaseDoubleArrayElements(a, p, 0);
 }
@@ -207,7 +217,9 @@ OVX_JNI_METHOD(void, enablePrints, jboolean on) {
     lib_set_fault_hook(hook_record, on ? nullptr : fault_hook_fn);
 }
 
-OVX_JNI_METHOD(void, deleteProb) { delete_problem(env, self); }
+OVX_JNI_METHOD(void, deleteProb) {
+    delete_problem(env, self);
+}
 
 OVX_JNI_METHOD(void, finalize) {
     jint handle = env->GetIntField(self, lp_field(env, self));

@@ -12,8 +12,8 @@
 #include "ovix/lpx.h"
 
 // Declares the native method `name` of the class.
-#define OVX_JNI_METHOD(result, name, ...)                                                         \
-    extern "C" JNIEXPORT result JNICALL Java_org_nalo_ovix_OvixSolver_##name(                     \
+#define OVX_JNI_METHOD(result, name, ...)                                                          \
+    extern "C" JNIEXPORT result JNICALL Java_org_nalo_ovix_OvixSolver_##name(                      \
         JNIEnv *env, jobject self __VA_OPT__(, ) __VA_ARGS__)
 
 namespace ovx::jni {

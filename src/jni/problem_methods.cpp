@@ -11,13 +11,19 @@ using namespace ovx::jni;
 namespace {
 
 // Array length the library touches for `count` 1-based entries.
-int need(jint count) { return count > 0 ? count + 1 : 0; }
+int need(jint count) {
+    return count > 0 ? count + 1 : 0;
+}
 
 } // namespace
 
-OVX_JNI_METHOD(jint, addRows, jint nrs) { return lpx_add_rows(get_lpx(env, self), nrs); }
+OVX_JNI_METHOD(jint, addRows, jint nrs) {
+    return lpx_add_rows(get_lpx(env, self), nrs);
+}
 
-OVX_JNI_METHOD(jint, addCols, jint ncs) { return lpx_add_cols(get_lpx(env, self), ncs); }
+OVX_JNI_METHOD(jint, addCols, jint ncs) {
+    return lpx_add_cols(get_lpx(env, self), ncs);
+}
 
 OVX_JNI_METHOD(void, delRows, jint nrs, jintArray num) {
     LPX *lp = get_lpx(env, self);
@@ -36,14 +42,18 @@ OVX_JNI_METHOD(void, setProbName, jstring name) {
     lpx_set_prob_name(lp, UtfChars(env, name).get());
 }
 
-OVX_JNI_METHOD(jstring, getProbName) { return new_string(env, lpx_get_prob_name(get_lpx(env, self))); }
+OVX_JNI_METHOD(jstring, getProbName) {
+    return new_string(env, lpx_get_prob_name(get_lpx(env, self)));
+}
 
 OVX_JNI_METHOD(void, setObjName, jstring name) {
     LPX *lp = get_lpx(env, self);
     lpx_set_obj_name(lp, UtfChars(env, name).get());
 }
 
-OVX_JNI_METHOD(jstring, getObjName) { return new_string(env, lpx_get_obj_name(get_lpx(env, self))); }
+OVX_JNI_METHOD(jstring, getObjName) {
+    return new_string(env, lpx_get_obj_name(get_lpx(env, self)));
+}
 
 OVX_JNI_METHOD(void, setRowName, jint i, jstring name) {
     LPX *lp = get_lpx(env, self);
@@ -63,19 +73,29 @@ OVX_JNI_METHOD(jstring, getColName, jint j) {
     return new_string(env, lpx_get_col_name(get_lpx(env, self), j));
 }
 
-OVX_JNI_METHOD(void, setClss, jint klass) { lpx_set_class(get_lpx(env, self), klass); }
+OVX_JNI_METHOD(void, setClss, jint klass) {
+    lpx_set_class(get_lpx(env, self), klass);
+}
 
-OVX_JNI_METHOD(jint, getClss) { return lpx_get_class(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, getClss) {
+    return lpx_get_class(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(void, setObjDir, jint dir) { lpx_set_obj_dir(get_lpx(env, self), dir); }
+OVX_JNI_METHOD(void, setObjDir, jint dir) {
+    lpx_set_obj_dir(get_lpx(env, self), dir);
+}
 
-OVX_JNI_METHOD(jint, getObjDir) { return lpx_get_obj_dir(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, getObjDir) {
+    return lpx_get_obj_dir(get_lpx(env, self));
+}
 
 OVX_JNI_METHOD(void, setObjCoef, jint j, jdouble coef) {
     lpx_set_obj_coef(get_lpx(env, self), j, coef);
 }
 
-OVX_JNI_METHOD(jdouble, getObjCoef, jint j) { return lpx_get_obj_coef(get_lpx(env, self), j); }
+OVX_JNI_METHOD(jdouble, getObjCoef, jint j) {
+    return lpx_get_obj_coef(get_lpx(env, self), j);
+}
 
 OVX_JNI_METHOD(void, setRowBnds, jint i, jint type, jdouble lb, jdouble ub) {
     lpx_set_row_bnds(get_lpx(env, self), i, type, lb, ub);
@@ -85,33 +105,57 @@ OVX_JNI_METHOD(void, setColBnds, jint j, jint type, jdouble lb, jdouble ub) {
     lpx_set_col_bnds(get_lpx(env, self), j, type, lb, ub);
 }
 
-OVX_JNI_METHOD(jint, getRowType, jint i) { return lpx_get_row_type(get_lpx(env, self), i); }
+OVX_JNI_METHOD(jint, getRowType, jint i) {
+    return lpx_get_row_type(get_lpx(env, self), i);
+}
 
-OVX_JNI_METHOD(jint, getColType, jint j) { return lpx_get_col_type(get_lpx(env, self), j); }
+OVX_JNI_METHOD(jint, getColType, jint j) {
+    return lpx_get_col_type(get_lpx(env, self), j);
+}
 
-OVX_JNI_METHOD(jdouble, getRowLb, jint i) { return lpx_get_row_lb(get_lpx(env, self), i); }
+OVX_JNI_METHOD(jdouble, getRowLb, jint i) {
+    return lpx_get_row_lb(get_lpx(env, self), i);
+}
 
-OVX_JNI_METHOD(jdouble, getRowUb, jint i) { return lpx_get_row_ub(get_lpx(env, self), i); }
+OVX_JNI_METHOD(jdouble, getRowUb, jint i) {
+    return lpx_get_row_ub(get_lpx(env, self), i);
+}
 
-OVX_JNI_METHOD(jdouble, getColLb, jint j) { return lpx_get_col_lb(get_lpx(env, self), j); }
+OVX_JNI_METHOD(jdouble, getColLb, jint j) {
+    return lpx_get_col_lb(get_lpx(env, self), j);
+}
 
-OVX_JNI_METHOD(jdouble, getColUb, jint j) { return lpx_get_col_ub(get_lpx(env, self), j); }
+OVX_JNI_METHOD(jdouble, getColUb, jint j) {
+    return lpx_get_col_ub(get_lpx(env, self), j);
+}
 
 OVX_JNI_METHOD(void, setColKind, jint j, jint kind) {
     lpx_set_col_kind(get_lpx(env, self), j, kind);
 }
 
-OVX_JNI_METHOD(jint, getColKind, jint j) { return lpx_get_col_kind(get_lpx(env, self), j); }
+OVX_JNI_METHOD(jint, getColKind, jint j) {
+    return lpx_get_col_kind(get_lpx(env, self), j);
+}
 
-OVX_JNI_METHOD(jint, getNumRows) { return lpx_get_num_rows(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, getNumRows) {
+    return lpx_get_num_rows(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(jint, getNumCols) { return lpx_get_num_cols(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, getNumCols) {
+    return lpx_get_num_cols(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(jint, getNumNz) { return lpx_get_num_nz(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, getNumNz) {
+    return lpx_get_num_nz(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(jint, getNumInt) { return lpx_get_num_int(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, getNumInt) {
+    return lpx_get_num_int(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(jint, getNumBin) { return lpx_get_num_bin(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, getNumBin) {
+    return lpx_get_num_bin(get_lpx(env, self));
+}
 
 OVX_JNI_METHOD(void, loadMatrix, jint ne, jintArray ia, jintArray ja, jdoubleArray ar) {
     LPX *lp = get_lpx(env, self);
@@ -160,33 +204,57 @@ OVX_JNI_METHOD(void, setColStat, jint j, jint stat) {
     lpx_set_col_stat(get_lpx(env, self), j, stat);
 }
 
-OVX_JNI_METHOD(jint, getRowStat, jint i) { return lpx_get_row_stat(get_lpx(env, self), i); }
+OVX_JNI_METHOD(jint, getRowStat, jint i) {
+    return lpx_get_row_stat(get_lpx(env, self), i);
+}
 
-OVX_JNI_METHOD(jint, getColStat, jint j) { return lpx_get_col_stat(get_lpx(env, self), j); }
+OVX_JNI_METHOD(jint, getColStat, jint j) {
+    return lpx_get_col_stat(get_lpx(env, self), j);
+}
 
-OVX_JNI_METHOD(jdouble, getRowPrim, jint i) { return lpx_get_row_prim(get_lpx(env, self), i); }
+OVX_JNI_METHOD(jdouble, getRowPrim, jint i) {
+    return lpx_get_row_prim(get_lpx(env, self), i);
+}
 
-OVX_JNI_METHOD(jdouble, getRowDual, jint i) { return lpx_get_row_dual(get_lpx(env, self), i); }
+OVX_JNI_METHOD(jdouble, getRowDual, jint i) {
+    return lpx_get_row_dual(get_lpx(env, self), i);
+}
 
-OVX_JNI_METHOD(jdouble, getColPrim, jint j) { return lpx_get_col_prim(get_lpx(env, self), j); }
+OVX_JNI_METHOD(jdouble, getColPrim, jint j) {
+    return lpx_get_col_prim(get_lpx(env, self), j);
+}
 
-OVX_JNI_METHOD(jdouble, getColDual, jint j) { return lpx_get_col_dual(get_lpx(env, self), j); }
+OVX_JNI_METHOD(jdouble, getColDual, jint j) {
+    return lpx_get_col_dual(get_lpx(env, self), j);
+}
 
-OVX_JNI_METHOD(jdouble, getObjVal) { return lpx_get_obj_val(get_lpx(env, self)); }
+OVX_JNI_METHOD(jdouble, getObjVal) {
+    return lpx_get_obj_val(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(jint, getPrimStat) { return lpx_get_prim_stat(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, getPrimStat) {
+    return lpx_get_prim_stat(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(jint, getDualStat) { return lpx_get_dual_stat(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, getDualStat) {
+    return lpx_get_dual_stat(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(jint, getStatus) { return lpx_get_status(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, getStatus) {
+    return lpx_get_status(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(jint, getRayInfo) { return lpx_get_ray_info(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, getRayInfo) {
+    return lpx_get_ray_info(get_lpx(env, self));
+}
 
 OVX_JNI_METHOD(void, setIntParm, jint parm, jint val) {
     lpx_set_int_parm(get_lpx(env, self), parm, val);
 }
 
-OVX_JNI_METHOD(jint, getIntParm, jint parm) { return lpx_get_int_parm(get_lpx(env, self), parm); }
+OVX_JNI_METHOD(jint, getIntParm, jint parm) {
+    return lpx_get_int_parm(get_lpx(env, self), parm);
+}
 
 OVX_JNI_METHOD(void, setRealParm, jint parm, jdouble val) {
     lpx_set_real_parm(get_lpx(env, self), parm, val);
@@ -196,16 +264,30 @@ OVX_JNI_METHOD(jdouble, getRealParm, jint parm) {
     return lpx_get_real_parm(get_lpx(env, self), parm);
 }
 
-OVX_JNI_METHOD(void, resetParms) { lpx_reset_parms(get_lpx(env, self)); }
+OVX_JNI_METHOD(void, resetParms) {
+    lpx_reset_parms(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(void, scaleProb) { lpx_scale_prob(get_lpx(env, self)); }
+OVX_JNI_METHOD(void, scaleProb) {
+    lpx_scale_prob(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(void, unscaleProb) { lpx_unscale_prob(get_lpx(env, self)); }
+OVX_JNI_METHOD(void, unscaleProb) {
+    lpx_unscale_prob(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(void, stdBasis) { lpx_std_basis(get_lpx(env, self)); }
+OVX_JNI_METHOD(void, stdBasis) {
+    lpx_std_basis(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(void, advBasis) { lpx_adv_basis(get_lpx(env, self)); }
+OVX_JNI_METHOD(void, advBasis) {
+    lpx_adv_basis(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(jint, warmUp) { return lpx_warm_up(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, warmUp) {
+    return lpx_warm_up(get_lpx(env, self));
+}
 
-OVX_JNI_METHOD(jint, simplex) { return lpx_simplex(get_lpx(env, self)); }
+OVX_JNI_METHOD(jint, simplex) {
+    return lpx_simplex(get_lpx(env, self));
+}

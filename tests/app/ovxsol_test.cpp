@@ -104,9 +104,13 @@ Summary summary_of(const Outcome &r) {
     return s;
 }
 
-bool close_to(double a, double b) { return std::fabs(a - b) <= 1e-9 * (1.0 + std::fabs(b)); }
+bool close_to(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * (1.0 + std::fabs(b));
+}
 
-std::string example(const std::string &name) { return std::string(OVIX_EXAMPLES_DIR) + "/" + name; }
+std::string example(const std::string &name) {
+    return std::string(OVIX_EXAMPLES_DIR) + "/" + name;
+}
 
 struct Example {
     const char *name;
@@ -155,11 +159,11 @@ TEST(Ovxsol, FormatFollowsTheExtension) {
 
 TEST(Ovxsol, WrittenFilesReadBack) {
     Scratch dir;
-    Outcome r = ovxsol({example("diet.mps"), "--write-mps", dir.path("p.mps"), "--write-freemps",
-                    dir.path("p.freemps"), "--write-lp", dir.path("p.lp"), "--write-prob",
-                    dir.path("p.txt"), "--write-bas", dir.path("p.bas"), "--output",
-                    dir.path("p.sol"), "--bounds", dir.path("p.bnds"), "--print-prob",
-                    dir.path("p.prt")});
+    Outcome r =
+        ovxsol({example("diet.mps"), "--write-mps", dir.path("p.mps"), "--write-freemps",
+                dir.path("p.freemps"), "--write-lp", dir.path("p.lp"), "--write-prob",
+                dir.path("p.txt"), "--write-bas", dir.path("p.bas"), "--output", dir.path("p.sol"),
+                "--bounds", dir.path("p.bnds"), "--print-prob", dir.path("p.prt")});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     Summary first = summary_of(r);
     ASSERT_TRUE(first.parsed);
@@ -178,13 +182,13 @@ TEST(Ovxsol, WrittenFilesReadBack) {
 }
 
 TEST(Ovxsol, SolverOptions) {
-    for (std::vector<std::string> opts : std::vector<std::vector<std::string>>{
-             {"--dual"},
-             {"--primal", "--textbook"},
-             {"--noscale", "--std-basis"},
-             {"--scale", "3"},
-             {"--scale=2", "--msglev=1"},
-             {"--tmlim", "60"}}) {
+    for (std::vector<std::string> opts :
+         std::vector<std::vector<std::string>>{{"--dual"},
+                                               {"--primal", "--textbook"},
+                                               {"--noscale", "--std-basis"},
+                                               {"--scale", "3"},
+                                               {"--scale=2", "--msglev=1"},
+                                               {"--tmlim", "60"}}) {
         opts.push_back(example("diet.mps"));
         Outcome r = ovxsol(opts);
         EXPECT_EQ(r.status, 0) << opts[0] << "\n" << r.out << r.err;
@@ -235,8 +239,9 @@ TEST(Ovxsol, UsageErrorsEndWithStatus2) {
         {{}, "no input file given"},
         {{"--frobnicate", "x.mps"}, "unknown option --frobnicate"},
         {{"x.mps", "y.mps"}, "more than one input file given"},
-        {{"problem.dat"}, "cannot tell the format of problem.dat; give --mps, --freemps, --cpxlp "
-                          "or --prob"},
+        {{"problem.dat"},
+         "cannot tell the format of problem.dat; give --mps, --freemps, --cpxlp "
+         "or --prob"},
         {{"--itlim"}, "option --itlim needs a value"},
         {{"--itlim", "ten", "x.mps"}, "invalid value 'ten' for --itlim"},
         {{"--msglev", "4", "x.mps"}, "invalid value '4' for --msglev"},
@@ -262,7 +267,8 @@ TEST(Ovxsol, HelpAndVersion) {
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     Outcome version = ovxsol({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("ovxsol \\(ovix\\) \\d+\\.\\d+\\.\\d+\n")));
+    EXPECT_TRUE(
+        std::regex_match(version.out, std::regex("ovxsol \\(ovix\\) \\d+\\.\\d+\\.\\d+\n")));
 }
 
 TEST(Ovxsol, SolvesNetlibAfiro) {

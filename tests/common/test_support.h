@@ -30,7 +30,9 @@ inline std::string exact_line(const std::string &msg) {
     return re + "\n";
 }
 
-inline void install_fault_hook() { lib_set_fault_hook(nullptr, fault_to_stderr); }
+inline void install_fault_hook() {
+    lib_set_fault_hook(nullptr, fault_to_stderr);
+}
 
 // Memory held by the library: checks that a piece of work gives back every block.
 struct MemSnapshot {
@@ -45,28 +47,28 @@ struct MemSnapshot {
 
 // The statement ends the process through lib_fault with exactly this message.
 // Like EXPECT_EXIT, a comma in the statement must stand inside parentheses.
-#define EXPECT_FAULT(statement, msg)                                                              \
-    EXPECT_EXIT(                                                                                  \
-        {                                                                                         \
-            ::ovx_test::install_fault_hook();                                                     \
-            statement;                                                                            \
-        },                                                                                        \
+#define EXPECT_FAULT(statement, msg)                                                               \
+    EXPECT_EXIT(                                                                                   \
+        {                                                                                          \
+            ::ovx_test::install_fault_hook();                                                      \
+            statement;                                                                             \
+        },                                                                                         \
         ::testing::ExitedWithCode(1), ::ovx_test::exact_line(msg))
 
 // The same with a regular expression, for messages that show pointers.
-#define EXPECT_FAULT_RE(statement, regex)                                                         \
-    EXPECT_EXIT(                                                                                  \
-        {                                                                                         \
-            ::ovx_test::install_fault_hook();                                                     \
-            statement;                                                                            \
-        },                                                                                        \
+#define EXPECT_FAULT_RE(statement, regex)                                                          \
+    EXPECT_EXIT(                                                                                   \
+        {                                                                                          \
+            ::ovx_test::install_fault_hook();                                                      \
+            statement;                                                                             \
+        },                                                                                         \
         ::testing::ExitedWithCode(1), regex)
 
-#define EXPECT_NO_LEAK(statement)                                                                 \
-    do {                                                                                          \
-        ::ovx_test::MemSnapshot snap_;                                                            \
-        statement;                                                                                \
-        EXPECT_TRUE(snap_.unchanged()) << "memory left allocated";                                \
+#define EXPECT_NO_LEAK(statement)                                                                  \
+    do {                                                                                           \
+        ::ovx_test::MemSnapshot snap_;                                                             \
+        statement;                                                                                 \
+        EXPECT_TRUE(snap_.unchanged()) << "memory left allocated";                                 \
     } while (0)
 
 #endif

@@ -117,7 +117,8 @@ TEST(PoolDeathTest, FatalMisuse) {
     EXPECT_FAULT_RE(dmp_get_atomv(dmp_create_pool(8), 8),
                     "^dmp_get_atomv: pool = 0x[0-9a-f]+; attempt to obtain atom from fixed-sized "
                     "pool\n$");
-    EXPECT_FAULT(dmp_get_atomv(dmp_create_pool(0), 0), "dmp_get_atomv: size = 0; invalid atom size");
+    EXPECT_FAULT(dmp_get_atomv(dmp_create_pool(0), 0),
+                 "dmp_get_atomv: size = 0; invalid atom size");
     EXPECT_FAULT(dmp_get_atomv(dmp_create_pool(0), 257),
                  "dmp_get_atomv: size = 257; invalid atom size");
     EXPECT_FAULT_RE(
@@ -181,7 +182,7 @@ TEST(SegmentedString, ComparisonIsUnsignedStrcmp) {
         {"same-long-name-here", "same-long-name-here", 0},
         {"abcdefghijklm", "abcdefghijkln", -1}, // differs in the second segment
         {"abcdefghijkl", "abcdefghijklm", -1},  // prefix ending on a segment boundary
-        {"\xc3\xa9t\xc3\xa9", "zeta", +1},       // bytes above 127 come after ASCII
+        {"\xc3\xa9t\xc3\xa9", "zeta", +1},      // bytes above 127 come after ASCII
         {"Z", "a", -1},
     };
     for (const Case &c : cases) {
@@ -196,7 +197,8 @@ TEST(SegmentedString, ComparisonIsUnsignedStrcmp) {
         int lx = static_cast<int>(gen() % 30), ly = static_cast<int>(gen() % 30);
         for (int k = 0; k < lx; k++) x += static_cast<char>(1 + gen() % 3 * 100);
         y = x.substr(0, std::min(lx, ly));
-        for (int k = static_cast<int>(y.size()); k < ly; k++) y += static_cast<char>(1 + gen() % 3 * 100);
+        for (int k = static_cast<int>(y.size()); k < ly; k++)
+            y += static_cast<char>(1 + gen() % 3 * 100);
         set_str(a, x.c_str());
         set_str(b, y.c_str());
         int ref = std::strcmp(x.c_str(), y.c_str());

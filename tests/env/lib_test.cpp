@@ -139,7 +139,8 @@ TEST(MessagesDeathTest, FaultHookReturningNonzeroEndsSilently) {
 }
 
 TEST(MessagesDeathTest, InsistMessage) {
-    EXPECT_FAULT(lib_insist("a == b", "mod.c", 42), "Assertion failed: a == b; file mod.c; line 42");
+    EXPECT_FAULT(lib_insist("a == b", "mod.c", 42),
+                 "Assertion failed: a == b; file mod.c; line 42");
 }
 
 TEST(Memory, BlocksAreFilledCountedAndReturned) {
@@ -175,10 +176,12 @@ TEST(MemoryDeathTest, FatalMisuse) {
     EXPECT_FAULT(lib_umalloc(0), "umalloc: size = 0; invalid parameter");
     EXPECT_FAULT(lib_umalloc(-5), "umalloc: size = -5; invalid parameter");
     EXPECT_FAULT(lib_umalloc(INT_MAX - LIB_MEM_SIZE + 1),
-                 "umalloc: size = " + std::to_string(INT_MAX - LIB_MEM_SIZE + 1) + "; size too big");
+                 "umalloc: size = " + std::to_string(INT_MAX - LIB_MEM_SIZE + 1) +
+                     "; size too big");
     EXPECT_FAULT(lib_ucalloc(0, 4), "ucalloc: nmemb = 0; invalid parameter");
     EXPECT_FAULT(lib_ucalloc(4, -1), "ucalloc: size = -1; invalid parameter");
-    EXPECT_FAULT(lib_ucalloc(2, 1073741824), "ucalloc: nmemb = 2; size = 1073741824; array too big");
+    EXPECT_FAULT(lib_ucalloc(2, 1073741824),
+                 "ucalloc: nmemb = 2; size = 1073741824; array too big");
     std::snprintf(msg, sizeof msg, "ufree: ptr = %p; null pointer", static_cast<void *>(nullptr));
     EXPECT_FAULT(lib_ufree(nullptr), msg);
     alignas(16) static char fake[64] = {0};
@@ -231,9 +234,11 @@ TEST(FilesDeathTest, FatalMisuse) {
         },
         "ufopen: too many open files");
     char msg[128];
-    std::snprintf(msg, sizeof msg, "ufclose: fp = %p; null i/o stream", static_cast<void *>(nullptr));
+    std::snprintf(msg, sizeof msg, "ufclose: fp = %p; null i/o stream",
+                  static_cast<void *>(nullptr));
     EXPECT_FAULT(lib_ufclose(nullptr), msg);
-    std::snprintf(msg, sizeof msg, "ufclose: fp = %p; invalid i/o stream", static_cast<void *>(stdin));
+    std::snprintf(msg, sizeof msg, "ufclose: fp = %p; invalid i/o stream",
+                  static_cast<void *>(stdin));
     EXPECT_FAULT(lib_ufclose(stdin), msg);
 }
 
@@ -253,9 +258,9 @@ TEST(Time, CalendarArithmetic) {
             t.tm_min = year % 60;
             t.tm_sec = (year * month) % 60;
             double expected = static_cast<double>(timegm(&t)) - 946728000.0;
-            ASSERT_EQ(ovx::seconds_since_2000_noon(year, month, t.tm_mday, t.tm_hour, t.tm_min,
-                                                   t.tm_sec),
-                      expected)
+            ASSERT_EQ(
+                ovx::seconds_since_2000_noon(year, month, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec),
+                expected)
                 << year << "-" << month;
         }
     }
