@@ -1,4 +1,4 @@
-\* Problem: TRANSPOR *\
+\* Problem: TRANSP *\
 
 Minimize
  COST: + 4 X_P1_M1 + 6 X_P1_M2 + 9 X_P1_M3 + 5 X_P1_M4 + 5 X_P2_M1

@@ -1,6 +1,6 @@
 * Transportation problem: three plants ship to four markets at least what
 * each market demands, at most what each plant supplies, at least cost.
-NAME          TRANSPORT
+NAME          TRANSP
 ROWS
  N  COST
  L  SUP_P1

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs the built tree into a scratch prefix, then builds and runs a C99
-# program against it twice: with pkg-config and with find_package(ovix).
+# Installs the built tree into a scratch prefix, then uses it as callers do: C99
+# programs built with pkg-config and with find_package(ovix), the installed
+# command-line solver, and a Java program against the installed jar.
 set -eu
 build="$1"; prefix="$2"; src="$3"; extra="${4:-}"
 rm -rf "$prefix"
@@ -14,14 +15,23 @@ cc -std=c99 -Wall -Wextra -pedantic -Werror $extra -o "$work/c_program" "$src/c_
    $(pkg-config --cflags --libs ovix) -Wl,-rpath,"$libdir"
 "$work/c_program"
 
+# The example of the README.
+cc -std=c99 -Wall -Wextra -pedantic -Werror $extra -o "$work/example" "$src/../../examples/example.c" \
+   $(pkg-config --cflags --libs ovix) -Wl,-rpath,"$libdir"
+"$work/example" | grep -q '^z = 12, x = 4, y = 0$'
+
 cmake -S "$src/find_package" -B "$work/fp" -DCMAKE_PREFIX_PATH="$prefix" \
       -DOVIX_C_PROGRAM="$src/c_program.c" -DCMAKE_C_FLAGS="$extra" >/dev/null
 cmake --build "$work/fp" >/dev/null
 "$work/fp/c_program"
 
+# The installed solver finds its library by itself.
+"$prefix/bin/ovxsol" --msglev 0 "$src/../../examples/transport.mps" |
+    grep -q '^ovxsol: status = OPTIMAL; objective = 1330; '
+
 # Java callers: the installed jar and library.
 jar="$prefix/share/java/ovix.jar"
-javac -d "$work/java" -cp "$jar" "$src/Example.java"
+javac -d "$work/java" -cp "$jar" "$src/../../examples/Example.java"
 if [ -n "$extra" ]; then
     # The virtual machine is not instrumented: load the sanitizer runtime first.
     export LD_PRELOAD="$(cc -print-file-name=libasan.so)"
