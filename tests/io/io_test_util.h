@@ -118,7 +118,8 @@ struct BadCase {
 };
 
 inline void PrintTo(const BadCase &c, std::ostream *os) {
-    *os << "\"" << c.message << "\"";
+    // Test names carry this text: keep it short.
+    *os << "\"" << c.message.substr(0, 48) << (c.message.size() > 48 ? "...\"" : "\"");
 }
 
 // A failed read: null result, no memory left, and the last message equal

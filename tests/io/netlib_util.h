@@ -17,6 +17,9 @@ struct NetlibProblem {
     std::string path() const { return std::string(OVIX_NETLIB_DIR) + "/" + name + ".mps"; }
 };
 
+// Parameterized tests show a problem by its name.
+inline void PrintTo(const NetlibProblem &p, std::ostream *os) { *os << p.name; }
+
 // The problems listed in optimal.tsv; empty when the file is missing (the
 // callers assert on the count).
 inline std::vector<NetlibProblem> netlib_problems() {
