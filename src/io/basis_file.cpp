@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "basis/report_format.h"
 #include "io/mps_card.h"
 #include "io/mps_names.h"
 #include "ovix/lpx_io.h"
@@ -14,23 +15,6 @@ using namespace ovx::io;
 
 namespace {
 
-const char *status_text(int status) {
-    switch (status) {
-    case LPX_OPT:
-        return "OPTIMAL";
-    case LPX_FEAS:
-        return "FEASIBLE";
-    case LPX_INFEAS:
-        return "INFEASIBLE (INTERMEDIATE)";
-    case LPX_NOFEAS:
-        return "INFEASIBLE (FINAL)";
-    case LPX_UNBND:
-        return "UNBOUNDED";
-    default:
-        return "UNDEFINED";
-    }
-}
-
 void write_header(LPX *lp, FILE *fp) {
     char buf[LPX_NAME_MAX + 1];
     const char *name = lpx_get_prob_name(lp);
@@ -39,7 +23,7 @@ void write_header(LPX *lp, FILE *fp) {
     std::fprintf(fp, "* Rows:       %d\n", lpx_get_num_rows(lp));
     std::fprintf(fp, "* Columns:    %d\n", lpx_get_num_cols(lp));
     std::fprintf(fp, "* Non-zeros:  %d\n", lpx_get_num_nz(lp));
-    std::fprintf(fp, "* Status:     %s\n", status_text(lpx_get_status(lp)));
+    std::fprintf(fp, "* Status:     %s\n", ovx::report::status_text(lpx_get_status(lp)));
     char obj[LPX_NAME_MAX + 1];
     const char *obj_name = lpx_get_obj_name(lp);
     without_controls(obj_name == nullptr ? "" : obj_name, obj);
