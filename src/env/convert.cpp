@@ -32,23 +32,27 @@ int lib_str2int(const char *str, int *val) {
         s = +1;
     }
     if (!is_digit(str[k])) return 2;
-    // Accumulate towards the sign so that INT_MIN is reachable.
+    // Accumulate towards the sign so that INT_MIN is reachable. An overflow
+    // is reported only once the whole text has proved to be a number.
     int x = 0;
+    bool overflow = false;
     for (; is_digit(str[k]); k++) {
+        if (overflow) continue;
         int d = str[k] - '0';
         if (s > 0) {
-            if (x > INT_MAX / 10) return 1;
-            x *= 10;
-            if (x > INT_MAX - d) return 1;
-            x += d;
+            if (x > INT_MAX / 10 || 10 * x > INT_MAX - d)
+                overflow = true;
+            else
+                x = 10 * x + d;
         } else {
-            if (x < INT_MIN / 10) return 1;
-            x *= 10;
-            if (x < INT_MIN + d) return 1;
-            x -= d;
+            if (x < INT_MIN / 10 || 10 * x < INT_MIN + d)
+                overflow = true;
+            else
+                x = 10 * x - d;
         }
     }
     if (str[k] != '\0') return 2;
+    if (overflow) return 1;
     *val = x;
     return 0;
 }

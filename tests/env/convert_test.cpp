@@ -26,6 +26,8 @@ TEST(Str2Int, Cases) {
         {"2147483648", 1, 0},
         {"-2147483649", 1, 0},
         {"99999999999999999999", 1, 0},
+        {"2147483648x", 2, 0}, // not a number at all, however large
+        {"-2147483649 ", 2, 0},
         {"", 2, 0},
         {"+", 2, 0},
         {"-", 2, 0},
@@ -138,4 +140,7 @@ TEST(Fp2RatDeathTest, OutOfRangeAndUnmetTolerance) {
     EXPECT_FAULT(lib_fp2rat(-0.25, 0.1, &p, &q), "fp2rat: x = -0.25; number out of range");
     // A negative tolerance can never be met: the expansion of 0.5 ends first.
     EXPECT_FAULT_RE(lib_fp2rat(0.5, -1.0, &p, &q), "^Assertion failed: temp != 0\\.0; file ");
+    // The expansion of an irrational-like x runs past 100 approximations first.
+    EXPECT_FAULT_RE(lib_fp2rat(0.6180339887498949, -1.0, &p, &q),
+                    "^Assertion failed: k <= 100; file src/env/convert\\.cpp; line [0-9]+\n$");
 }
