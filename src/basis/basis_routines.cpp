@@ -138,7 +138,7 @@ void lpx_eval_b_prim(LPX *lp, double row_prim[], double col_prim[]) {
     lpx_ftran(lp, beta.get());
     for (int i = 1; i <= m; i++) {
         int k = lp->basis[i];
-        xassert(1 <= k && k <= m + n);
+        if (!(1 <= k && k <= m + n)) lib_insist("1 <= k && k <= m+n", __FILE__, __LINE__);
         if (k <= m)
             row_prim[k] = beta[i];
         else
@@ -152,7 +152,7 @@ void lpx_eval_b_dual(LPX *lp, double row_dual[], double col_dual[]) {
     ovx::Block<double> pi(1 + m);
     for (int i = 1; i <= m; i++) {
         int k = lp->basis[i];
-        xassert(1 <= k && k <= m + n);
+        if (!(1 <= k && k <= m + n)) lib_insist("1 <= k && k <= m+n", __FILE__, __LINE__);
         if (k <= m) {
             pi[i] = 0.0;
             row_dual[k] = 0.0;

@@ -112,7 +112,7 @@ int lpx_transform_row(LPX *lp, int len, int ind[], double val[]) {
     ovx::Block<double> rho(1 + m);
     for (int i = 1; i <= m; i++) {
         int k = lp->basis[i];
-        xassert(1 <= k && k <= m + n);
+        if (!(1 <= k && k <= m + n)) lib_insist("1 <= k && k <= m+n", __FILE__, __LINE__);
         rho[i] = k > m ? a[k - m] : 0.0;
     }
     lpx_btran(lp, rho.get());

@@ -398,6 +398,18 @@ TEST(TableauDeathTest, TransformInputIsChecked) {
     }
 }
 
+TEST(TableauDeathTest, BrokenBasisHeaderIsAnInternalError) {
+    Prob lp;
+    basis_test::build_two_by_two(lp);
+    basis_test::set_two_by_two_optimal_basis(lp);
+    ASSERT_EQ(lpx_warm_up(lp), LPX_E_OK);
+    lp->basis[2] = 5;
+    int ind[3] = {0, 1};
+    double val[3] = {0, 1.0};
+    EXPECT_FAULT_RE(lpx_transform_row(lp, 1, ind, val),
+                    "^Assertion failed: 1 <= k && k <= m\\+n; file src/basis/tableau\\.cpp; ");
+}
+
 TEST(TableauDeathTest, RatioTestArgumentsAreChecked) {
     Prob lp;
     basis_test::build_two_by_two(lp);
