@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "env/c_locale.h"
 #include "env/lib_internal.h"
 
 namespace {
@@ -80,7 +81,7 @@ int lib_str2dbl(const char *str, double *val) {
     }
     if (str[k] != '\0') return 2;
     char *endptr;
-    double x = std::strtod(str, &endptr);
+    double x = strtod_l(str, &endptr, ovx::c_locale());
     if (*endptr != '\0') return 2;
     if (x < -1.7976931348623157e+308 || x > +1.7976931348623157e+308) return 1;
     if (-2.2250738585072014e-308 < x && x < +2.2250738585072014e-308) x = 0.0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "env/c_locale.h"
 #include "env/lib_internal.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr int kMsgBuf = 4096;
 
 // Formats into buf; an over-long message is itself a broken invariant.
 void format_msg(char *buf, const char *fmt, va_list arg) {
+    ovx::CLocaleScope c_numbers;
     int len = std::vsnprintf(buf, kMsgBuf, fmt, arg);
     if (len < 0 || len > kMsgBuf - 1) lib_insist("strlen(msg) <= 4095", __FILE__, __LINE__);
 }
