@@ -155,17 +155,19 @@ void release_elements(JNIEnv *env, jdoubleArray a, jdouble *p) {
 } // namespace
 
 template <typename Array, typename Elem>
-Elements<Array, Elem>::Elements(JNIEnv *env, Array array, int need, const char *method,
+Elements<Array, Elem>::Elements(JNIEnv *env, Array array, jlong need, const char *method,
                                 const char *arg)
     : env_(env), array_(array), elems_(nullptr) {
     if (array == nullptr) {
-        if (need > 0) lib_fault("%s: %s = null; array of length %d required", method, arg, need);
+        if (need > 0)
+            lib_fault("%s: %s = null; array of length %lld required", method, arg,
+                      static_cast<long long>(need));
         return;
     }
     jsize length = env->GetArrayLength(array);
     if (length < need)
-        lib_fault("%s: %s has length %d; length %d required", method, arg, static_cast<int>(length),
-                  need);
+        lib_fault("%s: %s has length %d; length %lld required", method, arg,
+                  static_cast<int>(length), static_cast<long long>(need));
     elems_ = get_elements(env, array);
 }
 
