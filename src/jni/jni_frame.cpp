@@ -53,15 +53,19 @@ void drop_node(AVLNODE *node) {
     }
 }
 
-// Deletes the problems that finalizers marked; the caller holds the lock.
+// Deletes the problems that finalizers marked, in one pass over the table
+// (nodes do not move when others are deleted); the caller holds the lock.
 void release_pending() {
+    AVLNODE *node = pending > 0 ? avl_find_next_node(table, nullptr) : nullptr;
     while (pending > 0) {
-        AVLNODE *node = avl_find_next_node(table, nullptr);
-        while (node->type == 0) node = avl_find_next_node(table, node);
-        auto *lp = static_cast<LPX *>(node->link);
-        drop_node(node);
-        pending--;
-        lpx_delete_prob(lp);
+        AVLNODE *next = avl_find_next_node(table, node);
+        if (node->type != 0) {
+            auto *lp = static_cast<LPX *>(node->link);
+            drop_node(node);
+            pending--;
+            lpx_delete_prob(lp);
+        }
+        node = next;
     }
 }
 
