@@ -192,22 +192,26 @@ using namespace ovx::jni;
 extern "C" int ovx__hook_fn(void *info, const char *msg, int is_fault) {
     auto *rec = static_cast<HookRecord *>(info);
     JNIEnv *env = rec->env;
+    // An exception that a Java hook threw earlier stays pending until the
+    // native method returns; no JNI call may be made before then.
+    if (env->ExceptionCheck()) return 0;
     jclass cls = env->FindClass("org/nalo/ovix/OvixSolver");
     if (cls == nullptr) {
         env->ExceptionClear();
         return 0;
     }
     jstring str = env->NewStringUTF(msg);
-    jmethodID mid =
-        env->GetMethodID(cls, is_fault ? "faultHook" : "printHook", "(Ljava/lang/String;)V");
-    if (mid == nullptr) {
+    jmethodID mid = nullptr;
+    if (str != nullptr)
+        mid = env->GetMethodID(cls, is_fault ? "faultHook" : "printHook", "(Ljava/lang/String;)V");
+    if (mid != nullptr)
+        env->CallVoidMethod(rec->obj, mid, str);
+    else
         env->ExceptionClear();
-        return 0;
-    }
-    env->CallVoidMethod(rec->obj, mid, str);
-    env->DeleteLocalRef(str);
+    // Hooks run many times within one native call: free the references now.
+    if (str != nullptr) env->DeleteLocalRef(str);
     env->DeleteLocalRef(cls);
-    return 1;
+    return mid != nullptr ? 1 : 0;
 }
 
 OVX_JNI_METHOD(void, enablePrints, jboolean on) {
