@@ -53,15 +53,19 @@ void drop_node(AVLNODE *node) {
     }
 }
 
-// Deletes the problems that finalizers marked; the caller holds the lock.
+// Deletes the problems that finalizers marked, in one pass over the table
+// (nodes do not move when others are deleted); the caller holds the lock.
 void release_pending() {
+    AVLNODE *node = pending > 0 ? avl_find_next_node(table, nullptr) : nullptr;
     while (pending > 0) {
-        AVLNODE *node = avl_find_next_node(table, nullptr);
-        while (node->type == 0) node = avl_find_next_node(table, node);
-        auto *lp = static_cast<LPX *>(node->link);
-        drop_node(node);
-        pending--;
-        lpx_delete_prob(lp);
+        AVLNODE *next = avl_find_next_node(table, node);
+        if (node->type != 0) {
+            auto *lp = static_cast<LPX *>(node->link);
+            drop_node(node);
+            pending--;
+            lpx_delete_prob(lp);
+        }
+        node = next;
     }
 }
 
@@ -155,17 +159,19 @@ void release_elements(JNIEnv *env, jdoubleArray a, jdouble *p) {
 } // namespace
 
 template <typename Array, typename Elem>
-Elements<Array, Elem>::Elements(JNIEnv *env, Array array, int need, const char *method,
+Elements<Array, Elem>::Elements(JNIEnv *env, Array array, jlong need, const char *method,
                                 const char *arg)
     : env_(env), array_(array), elems_(nullptr) {
     if (array == nullptr) {
-        if (need > 0) lib_fault("%s: %s = null; array of length %d required", method, arg, need);
+        if (need > 0)
+            lib_fault("%s: %s = null; array of length %lld required", method, arg,
+                      static_cast<long long>(need));
         return;
     }
     jsize length = env->GetArrayLength(array);
     if (length < need)
-        lib_fault("%s: %s has length %d; length %d required", method, arg, static_cast<int>(length),
-                  need);
+        lib_fault("%s: %s has length %d; length %lld required", method, arg,
+                  static_cast<int>(length), static_cast<long long>(need));
     elems_ = get_elements(env, array);
 }
 
@@ -186,22 +192,26 @@ using namespace ovx::jni;
 extern "C" int ovx__hook_fn(void *info, const char *msg, int is_fault) {
     auto *rec = static_cast<HookRecord *>(info);
     JNIEnv *env = rec->env;
+    // An exception that a Java hook threw earlier stays pending until the
+    // native method returns; no JNI call may be made before then.
+    if (env->ExceptionCheck()) return 0;
     jclass cls = env->FindClass("org/nalo/ovix/OvixSolver");
     if (cls == nullptr) {
         env->ExceptionClear();
         return 0;
     }
     jstring str = env->NewStringUTF(msg);
-    jmethodID mid =
-        env->GetMethodID(cls, is_fault ? "faultHook" : "printHook", "(Ljava/lang/String;)V");
-    if (mid == nullptr) {
+    jmethodID mid = nullptr;
+    if (str != nullptr)
+        mid = env->GetMethodID(cls, is_fault ? "faultHook" : "printHook", "(Ljava/lang/String;)V");
+    if (mid != nullptr)
+        env->CallVoidMethod(rec->obj, mid, str);
+    else
         env->ExceptionClear();
-        return 0;
-    }
-    env->CallVoidMethod(rec->obj, mid, str);
-    env->DeleteLocalRef(str);
+    // Hooks run many times within one native call: free the references now.
+    if (str != nullptr) env->DeleteLocalRef(str);
     env->DeleteLocalRef(cls);
-    return 1;
+    return mid != nullptr ? 1 : 0;
 }
 
 OVX_JNI_METHOD(void, enablePrints, jboolean on) {

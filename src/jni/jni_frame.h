@@ -65,7 +65,7 @@ class Elements {
     // `need` is the length the library will touch (0 when it touches none);
     // a shorter array would let the library write outside it, so that is
     // refused as misuse.
-    Elements(JNIEnv *env, Array array, int need, const char *method, const char *arg);
+    Elements(JNIEnv *env, Array array, jlong need, const char *method, const char *arg);
     Elements(const Elements &) = delete;
     Elements &operator=(const Elements &) = delete;
     ~Elements();

@@ -10,9 +10,10 @@ using namespace ovx::jni;
 
 namespace {
 
-// Array length the library touches for `count` 1-based entries.
-int need(jint count) {
-    return count > 0 ? count + 1 : 0;
+// Array length the library touches for `count` 1-based entries (wide, as
+// count + 1 overflows a jint for the largest count).
+jlong need(jint count) {
+    return count > 0 ? jlong{count} + 1 : 0;
 }
 
 } // namespace

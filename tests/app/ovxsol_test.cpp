@@ -231,6 +231,26 @@ TEST(Ovxsol, UnreadableInputEndsWithStatus1) {
     EXPECT_TRUE(summary_of(malformed).parsed);
 }
 
+TEST(Ovxsol, FailedBasisReadOrOutputWriteEndsWithStatus1) {
+    const std::string nowhere = "/nonexistent/dir/";
+    struct Case {
+        std::vector<std::string> args;
+        const char *status, *message;
+    } cases[] = {
+        {{"--read-bas", nowhere + "x.bas"}, "UNDEFINED", "lpx_read_bas: unable to open `"},
+        {{"--output", nowhere + "x.sol"}, "OPTIMAL", "lpx_print_sol: can't create `"},
+        {{"--write-mps", nowhere + "x.mps"}, "OPTIMAL", "lpx_write_mps: unable to create `"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(example("plan.mps"));
+        Outcome r = ovxsol(args);
+        EXPECT_EQ(r.status, 1) << c.args[0] << "\n" << r.out;
+        EXPECT_EQ(summary_of(r).status, c.status) << c.args[0] << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args[0] << "\n" << r.out;
+    }
+}
+
 TEST(Ovxsol, UsageErrorsEndWithStatus2) {
     struct Case {
         std::vector<std::string> args;

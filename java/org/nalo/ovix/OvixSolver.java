@@ -23,6 +23,12 @@ package org.nalo.ovix;
  */
 public class OvixSolver implements AutoCloseable {
     static {
+        loadNative();
+    }
+
+    // Newer virtual machines flag native access as restricted.
+    @SuppressWarnings("restricted")
+    private static void loadNative() {
         System.loadLibrary("ovix");
     }
 
@@ -263,7 +269,7 @@ public class OvixSolver implements AutoCloseable {
      * itself happens on the next native call of any object, in the thread that makes it.
      */
     @Override
-    @SuppressWarnings("deprecation")
+    @SuppressWarnings({"deprecation", "removal"})
     protected native void finalize();
 
     /** Deletes this object's problem, like {@link #deleteProb()}. */

@@ -39,6 +39,10 @@ public final class OvixChild {
                 lp.addRows(3);
                 lp.delRows(3, new int[] {0, 1});
                 break;
+            case "largest-count":
+                lp.loadMatrix(Integer.MAX_VALUE, new int[] {0, 1}, new int[] {0, 1},
+                              new double[] {0, 1.0});
+                break;
             case "quiet-simplex":
                 lp.enablePrints(false);
                 productMix().simplex();

@@ -263,6 +263,9 @@ public class OvixSolverTest {
         Child c = runChild("short-array");
         assertEquals(c.stderr, 1, c.status);
         assertEquals("delRows: num has length 2; length 4 required\n", c.stdout);
+        Child largest = runChild("largest-count");
+        assertEquals(largest.stderr, 1, largest.status);
+        assertEquals("loadMatrix: ia has length 2; length 2147483648 required\n", largest.stdout);
     }
 
     @Test
