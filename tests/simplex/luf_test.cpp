@@ -1,5 +1,6 @@
 // Sparse LU factorization.
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -523,6 +524,10 @@ TEST_F(LufSva, EnlargingFailsOnlyWhenDefragmentationCannotMakeRoom) {
 TEST(LufDeathTest, InvalidCreateParameters) {
     EXPECT_FAULT(luf_create(0, 0), "luf_create: n = 0; invalid parameter");
     EXPECT_FAULT(luf_create(3, -1), "luf_create: sv_size = -1; invalid parameter");
+    // Sizes whose arrays cannot be indexed by int.
+    EXPECT_FAULT(luf_create(INT_MAX, 0), "luf_create: n = 2147483647; invalid parameter");
+    EXPECT_FAULT(luf_create(INT_MAX / 5, 0), "luf_create: n = 429496729; invalid parameter");
+    EXPECT_FAULT(luf_create(3, INT_MAX), "luf_create: sv_size = 2147483647; invalid parameter");
 }
 
 TEST(LufDeathTest, InvalidControlParameters) {
