@@ -300,7 +300,9 @@ no_room:
 }
 
 INV *inv_create(int m, int max_upd) {
-    if (m < 1) lib_fault("inv_create: m = %d; invalid parameter", m);
+    // An order whose default area cannot be indexed by int is as invalid as
+    // a non-positive one.
+    if (m < 1 || m > (INT_MAX - 50) / 5) lib_fault("inv_create: m = %d; invalid parameter", m);
     // max_upd + 1 elements must be countable.
     if (max_upd < 0 || max_upd == INT_MAX)
         lib_fault("inv_create: max_upd = %d; invalid parameter", max_upd);

@@ -1,5 +1,6 @@
 // Basis factorization and its updates.
 
+#include <climits>
 #include <cmath>
 #include <random>
 #include <string>
@@ -417,7 +418,9 @@ TEST(InvUpdate, ExhaustedAreaReturnsFourAndDoublesTheNextArea) {
 
 TEST(InvDeathTest, InvalidCreateParameters) {
     EXPECT_FAULT(inv_create(0, 50), "inv_create: m = 0; invalid parameter");
+    EXPECT_FAULT(inv_create(INT_MAX, 50), "inv_create: m = 2147483647; invalid parameter");
     EXPECT_FAULT(inv_create(5, -1), "inv_create: max_upd = -1; invalid parameter");
+    EXPECT_FAULT(inv_create(5, INT_MAX), "inv_create: max_upd = 2147483647; invalid parameter");
 }
 
 TEST(InvDeathTest, MisuseOfAnInvalidFactorization) {

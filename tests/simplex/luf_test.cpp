@@ -1,5 +1,6 @@
 // Sparse LU factorization.
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -311,7 +312,7 @@ TEST(LufPivoting, ThresholdRejectsSmallElementsOfLongerColumns) {
     luf_delete(luf);
 }
 
-TEST(LufPivoting, MarkowitzCostDecidesAmongCandidates) {
+TEST(LufPivoting, ShortestRowOfAColumnIsChosenAtOnce) {
     // Column 3 (three elements) and rows of length 2 and 3.  No singletons;
     // columns of length 2 are 1 and 2, examined as 2 then 1.  Column 2 has
     // rows 1 (length 3) and 3 (length 2): row 3 has the length 2 <= len and is
@@ -328,6 +329,31 @@ TEST(LufPivoting, MarkowitzCostDecidesAmongCandidates) {
     EXPECT_EQ(luf->pp_row[1], 3);
     EXPECT_EQ(luf->qq_col[1], 2);
     luf_delete(luf);
+}
+
+TEST(LufPivoting, MarkowitzCostDecidesAmongCandidates) {
+    // Every element passes the threshold; no line is a singleton and no
+    // length-2 candidate is chosen at once.  Examined in order: column 4
+    // (cost 3), column 1 with row 3 (cost 2), row 5 (cost 3), row 4 with
+    // column 3 (cost 2, a tie that keeps column 1); then, at length 3,
+    // column 3 whose row 3 has three elements and is chosen at once.
+    SparseMatrix a(5);
+    const std::vector<std::vector<int>> rows_of = {{},        {2, 3}, {1, 2, 4, 5},
+                                                   {1, 3, 4}, {1, 2}, {1, 2, 3, 5}};
+    for (int j = 1; j <= 5; j++)
+        for (int i : rows_of[static_cast<size_t>(j)])
+            a.cols[static_cast<size_t>(j)].push_back({i, i == j ? 2.0 : 1.0 + 0.1 * i});
+    struct Case {
+        int piv_lim, p, q;
+    };
+    for (const Case &c : {Case{1, 1, 4}, Case{4, 3, 1}, Case{9, 3, 3}}) {
+        LUF *luf = luf_create(5, 0);
+        luf->piv_lim = c.piv_lim;
+        ASSERT_EQ(decomp(luf, a), 0);
+        EXPECT_EQ(luf->pp_row[1], c.p) << "piv_lim " << c.piv_lim;
+        EXPECT_EQ(luf->qq_col[1], c.q) << "piv_lim " << c.piv_lim;
+        luf_delete(luf);
+    }
 }
 
 TEST(LufPivoting, ExcludedColumnIsOfferedAgainAsASingleton) {
@@ -523,6 +549,10 @@ TEST_F(LufSva, EnlargingFailsOnlyWhenDefragmentationCannotMakeRoom) {
 TEST(LufDeathTest, InvalidCreateParameters) {
     EXPECT_FAULT(luf_create(0, 0), "luf_create: n = 0; invalid parameter");
     EXPECT_FAULT(luf_create(3, -1), "luf_create: sv_size = -1; invalid parameter");
+    // Sizes whose arrays cannot be indexed by int.
+    EXPECT_FAULT(luf_create(INT_MAX, 0), "luf_create: n = 2147483647; invalid parameter");
+    EXPECT_FAULT(luf_create(INT_MAX / 5, 0), "luf_create: n = 429496729; invalid parameter");
+    EXPECT_FAULT(luf_create(3, INT_MAX), "luf_create: sv_size = 2147483647; invalid parameter");
 }
 
 TEST(LufDeathTest, InvalidControlParameters) {
