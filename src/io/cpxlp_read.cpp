@@ -287,14 +287,16 @@ int CpxReader::parse_linear_form() {
 void CpxReader::parse_constraint() {
     char name[LPX_NAME_MAX + 1];
     int start = line_;
-    if (token_ == T_NAME && label_follows()) {
+    bool labelled = token_ == T_NAME && label_follows();
+    if (labelled)
         std::strcpy(name, image_);
+    else
+        std::snprintf(name, sizeof name, "r.%d", start);
+    if (lpx_find_row(lp_, name) != 0) fail("constraint `%s' multiply defined", name);
+    if (labelled) {
         scan_token(); // the colon
         scan_token();
-    } else {
-        std::snprintf(name, sizeof name, "r.%d", start);
     }
-    if (lpx_find_row(lp_, name) != 0) fail("constraint `%s' multiply defined", name);
     int i = lpx_add_rows(lp_, 1);
     lpx_set_row_name(lp_, i, name);
     int len = parse_linear_form();
@@ -325,25 +327,17 @@ void CpxReader::parse_constraint() {
 }
 
 // A bound value: a signed number, or the infinity that fits the bound
-// (-inf for a lower, +inf for an upper bound).
+// (-inf for a lower, +inf for an upper bound).  Its last token stays the
+// current one, so that a warning about the bound shows its line.
 double CpxReader::parse_bound_value(bool lower) {
-    if (token_ == T_NUMBER) {
-        double x = value_;
-        scan_token();
-        return x;
-    }
+    if (token_ == T_NUMBER) return value_;
     if (token_ == T_PLUS || token_ == T_MINUS) {
         double sign = token_ == T_PLUS ? +1.0 : -1.0;
         scan_token();
-        if (token_ == T_NUMBER) {
-            double x = sign * value_;
-            scan_token();
-            return x;
-        }
+        if (token_ == T_NUMBER) return sign * value_;
         if (is_infinity()) {
             if (lower && sign > 0.0) fail("invalid use of `+inf' as lower bound");
             if (!lower && sign < 0.0) fail("invalid use of `-inf' as upper bound");
-            scan_token();
             return lower ? -kInf : +kInf;
         }
     }
@@ -369,9 +363,11 @@ void CpxReader::parse_bound() {
         if (token_ == T_LE) {
             scan_token();
             set_upper_bound(j, parse_upper());
+            scan_token();
         } else if (token_ == T_GE) {
             scan_token();
             set_lower_bound(j, parse_lower());
+            scan_token();
         } else if (token_ == T_EQ) {
             scan_token();
             double sign = +1.0;
@@ -395,6 +391,7 @@ void CpxReader::parse_bound() {
         return;
     }
     double lb = parse_lower();
+    scan_token();
     if (token_ != T_LE) fail("missing `<', `<=', or `=<' after lower bound");
     scan_token();
     if (token_ != T_NAME) fail("missing variable name");
@@ -404,6 +401,7 @@ void CpxReader::parse_bound() {
     if (token_ == T_LE) {
         scan_token();
         set_upper_bound(j, parse_upper());
+        scan_token();
     } else if (token_ == T_GE || token_ == T_EQ || is_name("free")) {
         fail("invalid bound definition");
     }

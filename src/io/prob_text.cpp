@@ -113,7 +113,7 @@ class TextReader : public CharReader {
     double real_item();
     // Reads the type letter and its bounds; false for an unknown letter.
     bool bounds(int &type, double &lb, double &ub);
-    int count(const char *what, size_t bytes_each);
+    int count(const char *what, double bytes_each);
     void read_coef();
     void load_matrix();
 
@@ -211,13 +211,22 @@ bool TextReader::bounds(int &type, double &lb, double &ub) {
 
 // A count of the problem line.  Counts that memory could never hold are
 // refused here rather than left to end the process in the allocator.
-int TextReader::count(const char *what, size_t bytes_each) {
+int TextReader::count(const char *what, double bytes_each) {
+    // What the pools and arrays take beyond bytes_each per item: a few
+    // blocks and block headers.
+    constexpr double kSlack = 65536;
     int k = int_item();
     const LIBENV *env = lib_env_ptr();
-    double room = static_cast<double>(env->mem_limit) - env->mem_total;
-    if (k < 0 || static_cast<double>(k) * static_cast<double>(bytes_each) > room)
-        fail("invalid number of %s", what);
+    double room = static_cast<double>(env->mem_limit) - env->mem_total - kSlack;
+    if (k < 0 || static_cast<double>(k) * bytes_each > room) fail("invalid number of %s", what);
     return k;
+}
+
+// Bytes per atom of the given size taken from a memory pool, the block
+// headers and the unused end of each block included (a bound that holds for
+// atoms of up to 200 bytes).
+constexpr double pooled(size_t size) {
+    return static_cast<double>(size) * 33.0 / 32.0;
 }
 
 void TextReader::read() {
@@ -237,11 +246,15 @@ void TextReader::read() {
         lpx_set_obj_dir(lp_, LPX_MAX);
     else
         fail("invalid objective sense");
-    m_ = count("rows", sizeof(LPXROW) + sizeof(LPXROW *) + sizeof(int));
+    // The row and column arrays may reach twice the count (and three times
+    // while they grow); the basis header grows with the rows; loading the
+    // matrix takes one int per row and column, and the elements while the
+    // four arrays of the coefficient lines are still held.
+    m_ = count("rows", pooled(sizeof(LPXROW)) + 2 * sizeof(LPXROW *) + 3 * sizeof(int));
     if (m_ > 0) lpx_add_rows(lp_, m_);
-    n_ = count("columns", sizeof(LPXCOL) + sizeof(LPXCOL *));
+    n_ = count("columns", pooled(sizeof(LPXCOL)) + 2 * sizeof(LPXCOL *) + sizeof(int));
     if (n_ > 0) lpx_add_cols(lp_, n_);
-    nnz_ = count("non-zeros", sizeof(LPXAIJ) + 3 * sizeof(int) + sizeof(double));
+    nnz_ = count("non-zeros", pooled(sizeof(LPXAIJ)) + 4 * sizeof(int) + sizeof(double));
     end_of_line();
     lib_print("lpx_read_prob: %d row%s, %d column%s, %d non-zero%s", m_, plural(m_), n_, plural(n_),
               nnz_, plural(nnz_));

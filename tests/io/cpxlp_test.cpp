@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"min\n obj:\nst\n", 3, "missing variable name"},
         BadCase{kHead + " c: x >= 1\n c: y >= 1\n", 5, "constraint `c' multiply defined"},
+        BadCase{kHead + " c: x >= 1\n c:\n y >= 1\n", 5, "constraint `c' multiply defined"},
         BadCase{kHead + " c: x 1\n", 4, "missing constraint sense"},
         BadCase{kHead + " c: x >= y\n", 4, "missing right-hand side"},
         BadCase{kHead + " c: x >= 1 \\ a comment\n", 4, "invalid symbol(s) beyond right-hand side"},
@@ -212,6 +213,29 @@ TEST(CpxlpRead, KeywordsOnlyAtLineStartAndWarnings) {
     EXPECT_EQ(io_test::col_name(names, 3), "bounds");
     EXPECT_EQ(io_test::row_name(names, 1), "r.4");
     EXPECT_EQ(msgs.last(), "lpx_read_cpxlp: 5 lines were read");
+}
+
+// A redefined bound is reported on the line of the new bound, whatever
+// follows it.
+TEST(CpxlpRead, RedefinitionWarningsOnTheirLines) {
+    Messages msgs;
+    Lp lp = read_text(lpx_read_cpxlp,
+                      "min\n x\nst\n c: x >= 1\nbounds\n x <= 5\n\n x <= 6\n\n x >= 2\n"
+                      "\n x >= -inf\n\n 1 <= x <= 7\n\nend\n",
+                      msgs);
+    ASSERT_NE(lp.get(), nullptr) << msgs.all();
+    std::string file = msgs.lines().at(0);
+    file = file.substr(file.find('`') + 1, file.rfind('\'') - file.find('`') - 1);
+    std::vector<std::string> warnings;
+    for (const auto &l : msgs.lines())
+        if (l.find("warning") != std::string::npos) warnings.push_back(l.substr(file.size()));
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{":8: warning: upper bound of variable `x' redefined",
+                                        ":12: warning: lower bound of variable `x' redefined",
+                                        ":14: warning: lower bound of variable `x' redefined",
+                                        ":14: warning: upper bound of variable `x' redefined"}))
+        << msgs.all();
+    EXPECT_EQ(io_test::col_bounds(lp, 1), (Bounds{LPX_DB, 1, 7}));
 }
 
 // The written text of the small problem (free rows, constant term, double

@@ -102,6 +102,43 @@ TEST(ProbText, ReadErrorAndMissingFile) {
                                std::strerror(ENOENT));
 }
 
+// Counts near the memory limit are refused or read, never left to end the
+// process in the allocator.
+TEST(ProbText, CountsNearTheMemoryLimit) {
+    struct Limit {
+        int saved = lib_env_ptr()->mem_limit;
+        ~Limit() { lib_env_ptr()->mem_limit = saved; }
+    } limit;
+    const int room = 1500000;
+    auto read_with_room = [&](const std::string &text, const std::string &refusal) {
+        TempFile file("near", text);
+        Messages msgs;
+        lib_env_ptr()->mem_limit = lib_env_ptr()->mem_total + room;
+        LPX *lp = lpx_read_prob(file.path());
+        lib_env_ptr()->mem_limit = limit.saved;
+        if (lp != nullptr)
+            lpx_delete_prob(lp);
+        else
+            EXPECT_EQ(msgs.last(), std::string(file.path()) + ":1: " + refusal);
+    };
+    for (int per = 100; per <= 160; per += 3) {
+        int k = room / per;
+        read_with_room("P LP MIN " + std::to_string(k) + " 0 0\nE N D\n", "invalid number of rows");
+        read_with_room("P LP MIN 0 " + std::to_string(k) + " 0\nE N D\n",
+                       "invalid number of columns");
+    }
+    // A dense square: the coefficient lines fill the room left by the rows
+    // and columns.
+    for (int s = 128; s <= 146; s += 1) {
+        std::string text = "P LP MIN " + std::to_string(s) + " " + std::to_string(s) + " " +
+                           std::to_string(s * s) + "\n";
+        for (int i = 1; i <= s; i++)
+            for (int j = 1; j <= s; j++)
+                text += "A " + std::to_string(i) + " " + std::to_string(j) + " 1\n";
+        read_with_room(text + "E N D\n", "invalid number of non-zeros");
+    }
+}
+
 TEST(ProbText, EmptyProblemWritesTwoLines) {
     Lp lp(lpx_create_prob());
     TempFile file("txt");
