@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "env/c_locale.h"
 #include "basis/basis_internal.h"
 #include "basis/report_format.h"
 
@@ -267,6 +268,7 @@ const char *const kExplanation[] = {
 extern "C" {
 
 int lpx_print_sens_bnds(LPX *lp, const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     lib_print("lpx_print_sens_bnds: writing LP problem solution bounds to `%s'...", fname);
     int p_stat = lpx_get_prim_stat(lp), d_stat = lpx_get_dual_stat(lp);
     lpx_warm_up(lp);

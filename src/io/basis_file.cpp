@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "env/c_locale.h"
 #include "basis/report_format.h"
 #include "io/mps_card.h"
 #include "io/mps_names.h"
@@ -128,6 +129,7 @@ class BorrowedIndex {
 extern "C" {
 
 int lpx_write_bas(LPX *lp, const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     lib_print("lpx_write_bas: writing LP basis to `%s'...", fname);
     int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
     if (m > 0 && n > 0) {
@@ -162,6 +164,7 @@ int lpx_write_bas(LPX *lp, const char *fname) {
 }
 
 int lpx_read_bas(LPX *lp, const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     lib_print("lpx_read_bas: reading LP basis from `%s'...", fname);
     File file(lib_ufopen(fname, "r"));
     if (!file) {

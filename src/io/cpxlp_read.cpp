@@ -6,6 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "env/c_locale.h"
 #include "io/cpxlp.h"
 #include "io/io_internal.h"
 #include "ovix/lpx_io.h"
@@ -480,6 +481,7 @@ void CpxReader::read() {
 } // namespace
 
 extern "C" LPX *lpx_read_cpxlp(const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     lib_print("lpx_read_cpxlp: reading problem data from `%s'...", fname);
     File file(lib_ufopen(fname, "r"));
     if (!file) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "env/c_locale.h"
 #include "io/cpxlp.h"
 #include "io/io_internal.h"
 #include "ovix/avl.h"
@@ -250,6 +251,7 @@ void CpxWriter::write_bounds() {
 } // namespace
 
 extern "C" int lpx_write_cpxlp(LPX *lp, const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     lib_print("lpx_write_cpxlp: writing problem data to `%s'...", fname);
     File file(lib_ufopen(fname, "w"));
     if (!file) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "env/c_locale.h"
 #include "basis/report_format.h"
 #include "env/lib_internal.h"
 #include "ovix/lpx.h"
@@ -372,6 +373,7 @@ void put_problem(LPX *lp, FILE *fp) {
 extern "C" {
 
 int lpx_print_prob(LPX *lp, const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     lib_print("lpx_write_prob: writing problem data to `%s'...", fname);
     FILE *fp = open_report(fname, "lpx_write_prob: unable to create `%s' - %s");
     if (fp == nullptr) return 1;
@@ -380,6 +382,7 @@ int lpx_print_prob(LPX *lp, const char *fname) {
 }
 
 int lpx_print_sol(LPX *lp, const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     lib_print("lpx_print_sol: writing LP problem solution to `%s'...", fname);
     FILE *fp = open_report(fname, "lpx_print_sol: can't create `%s' - %s");
     if (fp == nullptr) return 1;
@@ -398,6 +401,7 @@ int lpx_print_sol(LPX *lp, const char *fname) {
 }
 
 int lpx_print_ips(LPX *lp, const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     lib_print("lpx_print_ips: writing LP problem solution to `%s'...", fname);
     FILE *fp = open_report(fname, "lpx_print_ips: can't create `%s' - %s");
     if (fp == nullptr) return 1;
@@ -408,6 +412,7 @@ int lpx_print_ips(LPX *lp, const char *fname) {
 }
 
 int lpx_print_mip(LPX *lp, const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     if (lpx_get_class(lp) != LPX_MIP) lib_fault("lpx_print_mip: error -- not a MIP problem");
     lib_print("lpx_print_mip: writing MIP problem solution to `%s'...", fname);
     FILE *fp = open_report(fname, "lpx_print_mip: can't create `%s' - %s");

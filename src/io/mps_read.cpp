@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "env/c_locale.h"
 #include "io/io_internal.h"
 #include "io/mps_card.h"
 #include "ovix/lpx_io.h"
@@ -546,10 +547,12 @@ LPX *read_file(const char *who, bool fixed, const char *fname) {
 extern "C" {
 
 LPX *lpx_read_mps(const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     return read_file("lpx_read_mps", true, fname);
 }
 
 LPX *lpx_read_freemps(const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     return read_file("lpx_read_freemps", false, fname);
 }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "env/c_locale.h"
 #include "io/mps_names.h"
 #include "ovix/lpx_io.h"
 
@@ -368,10 +369,12 @@ int write_file(LPX *lp, const char *fname, bool fixed) {
 extern "C" {
 
 int lpx_write_mps(LPX *lp, const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     return write_file(lp, fname, true);
 }
 
 int lpx_write_freemps(LPX *lp, const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     return write_file(lp, fname, false);
 }
 }

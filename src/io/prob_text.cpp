@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "env/c_locale.h"
 #include "io/io_internal.h"
 #include "ovix/lpx_io.h"
 
@@ -394,6 +395,7 @@ void TextReader::load_matrix() {
 extern "C" {
 
 int lpx_write_prob(LPX *lp, const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     lib_print("lpx_write_prob: writing problem data to `%s'...", fname);
     File file(lib_ufopen(fname, "w"));
     if (!file) {
@@ -410,6 +412,7 @@ int lpx_write_prob(LPX *lp, const char *fname) {
 }
 
 LPX *lpx_read_prob(const char *fname) {
+    ovx::CLocaleScope c_numbers; // files hold numbers in the C form
     lib_print("lpx_read_prob: reading problem data from `%s'...", fname);
     File file(lib_ufopen(fname, "r"));
     if (!file) {
