@@ -2,16 +2,18 @@
 // row per problem: size, outcome, error against optimal.tsv, iterations,
 // time and peak library memory.
 //
-// usage: bench_netlib [folder] [--dual] [--textbook] [--std]
+// usage: bench_netlib [folder] [--dual] [--textbook] [--std] [--itlim N]
 //   folder      default: ../shared/data/netlib beside the source tree
 //   --dual      DUAL = 1
 //   --textbook  PRICE = 0
 //   --std       no scaling and the standard basis instead of the advanced one
+//   --itlim N   ITLIM = N for every problem (textbook pricing can stall)
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -66,8 +68,11 @@ int main(int argc, char **argv) {
     std::filesystem::path dir =
         std::filesystem::path(OVIX_SOURCE_DIR) / ".." / "shared" / "data" / "netlib";
     bool dual = false, textbook = false, standard = false;
+    int it_lim = -1;
     for (int a = 1; a < argc; a++) {
-        if (std::strcmp(argv[a], "--dual") == 0)
+        if (std::strcmp(argv[a], "--itlim") == 0 && a + 1 < argc)
+            it_lim = std::atoi(argv[++a]);
+        else if (std::strcmp(argv[a], "--dual") == 0)
             dual = true;
         else if (std::strcmp(argv[a], "--textbook") == 0)
             textbook = true;
@@ -101,6 +106,7 @@ int main(int argc, char **argv) {
         }
         if (dual) lpx_set_int_parm(lp, LPX_K_DUAL, 1);
         if (textbook) lpx_set_int_parm(lp, LPX_K_PRICE, 0);
+        lpx_set_int_parm(lp, LPX_K_ITLIM, it_lim);
         auto t0 = std::chrono::steady_clock::now();
         if (standard) {
             lpx_std_basis(lp);

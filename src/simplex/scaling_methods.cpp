@@ -77,21 +77,24 @@ Range col_range(const Reader &rd, int len, const double R[], double sj) {
     return r;
 }
 
+// Divides a scale factor by d unless the quotient would leave the range of
+// positive finite doubles (elements near the ends of that range), which no
+// factor may do.
+void divide(double *factor, double d) {
+    if (d == 0.0) return;
+    double f = *factor / d;
+    if (f > 0.0 && f <= DBL_MAX) *factor = f;
+}
+
 // One pass of a method over all rows (rows set) or all columns; factor(r)
 // gives the divisor of the scale factor from the range of its line, 0 to
 // leave it alone.
 template <typename Factor>
 void scale_pass(Reader &rd, int m, int n, double R[], double S[], bool rows, Factor factor) {
     if (rows) {
-        for (int i = 1; i <= m; i++) {
-            double d = factor(row_range(rd, rd.row(i), R[i], S));
-            if (d != 0.0) R[i] /= d;
-        }
+        for (int i = 1; i <= m; i++) divide(&R[i], factor(row_range(rd, rd.row(i), R[i], S)));
     } else {
-        for (int j = 1; j <= n; j++) {
-            double d = factor(col_range(rd, rd.col(j), R, S[j]));
-            if (d != 0.0) S[j] /= d;
-        }
+        for (int j = 1; j <= n; j++) divide(&S[j], factor(col_range(rd, rd.col(j), R, S[j])));
     }
 }
 
@@ -108,7 +111,13 @@ void gm_scal(int m, int n, void *info, MatFn mat, double R[], double S[], int or
              double eps) {
     if (!(m >= 1 && n >= 1)) lib_fault("gm_scal: m = %d; n = %d; invalid parameters", m, n);
     Reader rd("gm_scal", m, n, info, mat);
-    auto mean = [](const Range &r) { return r.max != 0.0 ? std::sqrt(r.min * r.max) : 0.0; };
+    auto mean = [](const Range &r) {
+        if (r.max == 0.0) return 0.0;
+        double g = std::sqrt(r.min * r.max);
+        // The product can overflow or underflow where the mean itself cannot.
+        if (g == 0.0 || g > DBL_MAX) g = std::sqrt(r.min) * std::sqrt(r.max);
+        return g;
+    };
     double old = DBL_MAX, ratio;
     for (int k = 1;; k++) {
         Range all;

@@ -343,11 +343,13 @@ void spx_update_gvec(SPX *spx) {
             gvec[j] = 1.0;
             continue;
         }
-        double a = ap[j];
-        if (a == 0.0) continue; // t = 0 leaves the weight as it is
-        double t = a / ap_q;
-        double u = 2.0 * column_dot(spx, k, w);
-        double g = gvec[j] - r_p * a * a + t * (u + t * sigma) + r_q * t * t;
+        double a = ap[j], g = gvec[j];
+        // With t = 0 the weight keeps its value and needs no column product.
+        if (a != 0.0) {
+            double t = a / ap_q;
+            double u = 2.0 * column_dot(spx, k, w);
+            g = g - r_p * a * a + t * (u + t * sigma) + r_q * t * t;
+        }
         gvec[j] = g < kWeightFloor ? 1.0 : g;
     }
     gvec[q] = r_p + sigma / (ap_q * ap_q) + r_q / (ap_q * ap_q);
@@ -390,9 +392,11 @@ void spx_update_dvec(SPX *spx) {
             dvec[i] = 1.0;
             continue;
         }
-        if (aq[i] == 0.0) continue; // t = 0 leaves the weight as it is
-        double t = aq[i] / aq_p;
-        double d = dvec[i] - r_q * aq[i] * aq[i] + t * (2.0 * w[i] + t * sigma) + r_p * t * t;
+        double d = dvec[i];
+        if (aq[i] != 0.0) {
+            double t = aq[i] / aq_p;
+            d = d - r_q * aq[i] * aq[i] + t * (2.0 * w[i] + t * sigma) + r_p * t * t;
+        }
         dvec[i] = d < kWeightFloor ? 1.0 : d;
     }
     dvec[p] = r_q + sigma / (aq_p * aq_p) + r_p / (aq_p * aq_p);

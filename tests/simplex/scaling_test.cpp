@@ -137,6 +137,31 @@ TEST(LpxScaleProb, SolutionIsTheSameScaledOrNot) {
     }
 }
 
+TEST(LpxScaleProb, ElementsNearTheEndsOfTheDoubleRangeGiveUsableFactors) {
+    // Products of such elements leave the range of doubles; the factors must
+    // stay positive and finite (a zero factor was fatal, an infinite one
+    // spoiled the solve).
+    const double elements[][2] = {{1e200, 1e250}, {1e-200, 1e-250}, {1e-320, 1.0}};
+    for (const auto &e : elements) {
+        for (int scale : {1, 2, 3}) {
+            SCOPED_TRACE(::testing::Message() << e[0] << " " << e[1] << " SCALE " << scale);
+            LPX *lp =
+                make_lp(LPX_MIN, {{LPX_FR, 0, 0}, {LPX_FR, 0, 0}}, {{LPX_LO, 0, 0}, {LPX_LO, 0, 0}},
+                        {{1, 1, e[0]}, {1, 2, e[1]}, {2, 2, 1.0}}, {});
+            lpx_set_int_parm(lp, LPX_K_SCALE, scale);
+            Capture cap;
+            lpx_scale_prob(lp);
+            for (int k = 1; k <= 2; k++) {
+                for (double f : {lpx_get_rii(lp, k), lpx_get_sjj(lp, k)}) {
+                    EXPECT_GT(f, 0.0);
+                    EXPECT_TRUE(std::isfinite(f));
+                }
+            }
+            lpx_delete_prob(lp);
+        }
+    }
+}
+
 // An accessor that returns what a test tells it to.
 struct BadMatrix {
     int row_len = 1, col_len = 1, index = 1;

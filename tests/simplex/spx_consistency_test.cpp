@@ -136,6 +136,7 @@ void change_basis(SPX *spx) {
 class SpxConsistency : public ::testing::TestWithParam<int> {};
 
 TEST_P(SpxConsistency, PrimalIterations) {
+    int flips = 0;
     for (int seed = 1; seed <= 4; seed++) {
         SCOPED_TRACE(seed);
         Workspace w(primal_feasible_lp(seed));
@@ -146,7 +147,7 @@ TEST_P(SpxConsistency, PrimalIterations) {
         spx->meth = 'P';
         if (spx->price) spx_reset_refsp(spx);
         Errors err;
-        int iters = 0, flips = 0;
+        int iters = 0;
         for (; iters < 400; iters++) {
             spx_prim_chuzc(spx, spx->tol_dj);
             if (spx->q == 0) break;
@@ -176,8 +177,8 @@ TEST_P(SpxConsistency, PrimalIterations) {
         if (spx->q == 0) {
             EXPECT_EQ(spx_check_cbar(spx, spx->tol_dj), 0.0);
         }
-        EXPECT_GE(flips, 0);
     }
+    EXPECT_GT(flips, 0) << "the bound flip updates were not exercised";
 }
 
 TEST_P(SpxConsistency, DualIterations) {

@@ -348,6 +348,44 @@ TEST(SpxWeights, ReferenceSpaceIsResetWhenTheCountRunsOut) {
     w->meth = 0;
 }
 
+TEST(SpxWeights, WeightBelowEpsilonIsReplacedWhereTheTableHasAZero) {
+    // ap[3] = a_23 = 0 and aq[2] = a_23 = 0: those weights keep their values,
+    // except that a value below the machine epsilon becomes 1.
+    Lp lp(2, 3);
+    lp.at(1, 1) = 1.0;
+    lp.at(1, 2) = 2.0;
+    lp.at(1, 3) = 1.0;
+    lp.at(2, 1) = 3.0;
+    lp.at(2, 2) = 1.0;
+    for (int k = 1; k <= 5; k++) lp.bounds(k, LPX_LO, 0, 0);
+    lp.tagx = {0, LPX_BS, LPX_BS, LPX_NL, LPX_NL, LPX_NL};
+    Workspace w(lp);
+    ASSERT_EQ(spx_warm_up(w.get()), LPX_E_OK);
+    w->meth = 'P';
+    spx_reset_refsp(w.get());
+    w->q = 1;
+    w->p = 2;
+    spx_eval_col(w.get(), w->q, w->aq, 0);
+    spx_eval_rho(w.get(), w->p, w->rho);
+    spx_eval_row(w.get(), w->rho, w->ap);
+    ASSERT_EQ(w->ap[3], 0.0);
+    w->gvec[3] = 1e-300;
+    spx_update_gvec(w.get());
+    EXPECT_EQ(w->gvec[3], 1.0);
+    w->meth = 'D';
+    spx_reset_refsp(w.get());
+    w->q = 3;
+    w->p = 1;
+    spx_eval_col(w.get(), w->q, w->aq, 0);
+    spx_eval_rho(w.get(), w->p, w->rho);
+    spx_eval_row(w.get(), w->rho, w->ap);
+    ASSERT_EQ(w->aq[2], 0.0);
+    w->dvec[2] = 0.0;
+    spx_update_dvec(w.get());
+    EXPECT_EQ(w->dvec[2], 1.0);
+    w->meth = 0;
+}
+
 TEST(SpxWeightsDeathTest, ResetOutsideASearchIsAnInternalError) {
     Lp lp(1, 1);
     lp.at(1, 1) = 1.0;
