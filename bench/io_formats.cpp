@@ -6,23 +6,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench_util.h"
 #include "ovix.h"
 
+using bench::quiet;
+using bench::seconds_now;
+
 namespace {
-
-int quiet(void *, const char *) {
-    return 1;
-}
-
-double seconds_now() {
-    using clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
-}
 
 struct Format {
     const char *name, *suffix;

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,20 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "ovix.h"
 
-namespace {
-
-int quiet(void *, const char *) {
-    return 1;
-}
-
-double seconds_now() {
-    using clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
-}
-
-} // namespace
+using bench::quiet;
+using bench::seconds_now;
 
 int main(int argc, char **argv) {
     std::string dir = argc > 1 ? argv[1] : OVIX_NETLIB_DIR;
