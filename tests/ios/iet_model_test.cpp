@@ -169,9 +169,10 @@ class Search {
     double value() { return pick(-20, 20) * 0.5; }
 
     std::string random_name() {
-        return pick(0, 2) == 0
-                   ? ""
-                   : "n" + std::to_string(pick(0, 99999)) + std::string(pick(0, 20), 'x');
+        if (pick(0, 2) == 0) return "";
+        std::string name = std::to_string(pick(0, 99999));
+        name.append(pick(0, 20), 'x');
+        return name;
     }
 
     // Reviving and freezing again adds nothing to the node.
