@@ -99,8 +99,8 @@ void run(const Size &size, int depth) {
     int a_cnt, n_cnt;
     iet_get_tree_size(iet, &a_cnt, &n_cnt, nullptr);
     int nz = size.n * size.per_col;
-    std::printf("\nsubproblem %d rows, %d columns, %d coefficients; %d nodes, %d active\n",
-                size.m, size.n, nz, n_cnt, a_cnt);
+    std::printf("\nsubproblem %d rows, %d columns, %d coefficients; %d nodes, %d active\n", size.m,
+                size.n, nz, n_cnt, a_cnt);
     std::printf("growing: %.1f us per chain level (clone, revive, change, freeze)\n",
                 per_node * 1e6);
     std::printf("stored: %d bound changes, %d patterns, %d coefficients; %.1f MB in use\n",

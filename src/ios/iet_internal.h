@@ -43,10 +43,27 @@ inline IETCOL *col_of(const IET *iet, int j, const char *who) {
     return iet->col[j];
 }
 
+// Descriptors chained through their temp field, in order.
+template <typename Desc>
+struct TempChain {
+    Desc *first = nullptr, *last = nullptr;
+    int count = 0;
+    void append(Desc *desc) {
+        desc->temp = nullptr;
+        if (last == nullptr)
+            first = desc;
+        else
+            last->temp = desc;
+        last = desc;
+        count++;
+    }
+};
+
 // Called for the user pointer of every row (column) record that a deletion frees.
 using ReleaseLocl = void (*)(void *ctx, void *locl);
 
 int next_node(IET *iet, int p, const char *who);
+int up_node(IET *iet, int p, const char *who);
 int prev_node(IET *iet, int p, const char *who);
 int pseudo_root(IET *iet);
 void revive(IET *iet, int p, const char *who);

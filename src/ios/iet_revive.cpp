@@ -14,21 +14,7 @@ void free_list(DMP *pool, Entry *&list) {
     }
 }
 
-// The descriptors introduced along the path, chained through temp in order.
-template <typename Desc>
-struct Chain {
-    Desc *first = nullptr, *last = nullptr;
-    int count = 0;
-    void append(Desc *desc) {
-        desc->temp = nullptr;
-        if (last == nullptr)
-            first = desc;
-        else
-            last->temp = desc;
-        last = desc;
-        count++;
-    }
-};
+using ovx::iet::TempChain;
 
 // Marks: number() is the descriptor's number field, +1 once introduced on
 // the path, -1 once a node of the path deleted it.
@@ -40,7 +26,7 @@ inline int &number(IETCGD *cgd) {
 }
 
 template <typename Desc>
-void chain_added(Chain<Desc> &chain, Desc *list) {
+void chain_added(TempChain<Desc> &chain, Desc *list) {
     for (Desc *desc = list; desc != nullptr; desc = desc->next) {
         xassert(number(desc) == 0);
         number(desc) = +1;
@@ -49,7 +35,7 @@ void chain_added(Chain<Desc> &chain, Desc *list) {
 }
 
 template <typename Desc>
-void mark_deleted(Chain<Desc> &chain, IETDQE *list) {
+void mark_deleted(TempChain<Desc> &chain, IETDQE *list) {
     for (IETDQE *dqe = list; dqe != nullptr; dqe = dqe->next) {
         Desc *desc = static_cast<Desc *>(dqe->u);
         xassert(number(desc) == +1);
@@ -111,17 +97,26 @@ void apply_patterns(IET *iet, IETNPD *c) {
     }
 }
 
+template <typename Desc>
+void apply_bounds(IET *iet, const IETBQE *list) {
+    for (const IETBQE *bqe = list; bqe != nullptr; bqe = bqe->next) {
+        auto *rec = present(iet, static_cast<Desc *>(bqe->u));
+        if (rec == nullptr) continue;
+        rec->type = bqe->type, rec->lb = bqe->lb, rec->ub = bqe->ub;
+    }
+}
+
+template <typename Desc>
+void apply_statuses(IET *iet, const IETSQE *list) {
+    for (const IETSQE *sqe = list; sqe != nullptr; sqe = sqe->next) {
+        auto *rec = present(iet, static_cast<Desc *>(sqe->u));
+        if (rec != nullptr) rec->stat = sqe->stat;
+    }
+}
+
 void apply_changes(IET *iet, IETNPD *c) {
-    for (IETBQE *bqe = c->r_bnds; bqe != nullptr; bqe = bqe->next) {
-        IETROW *row = present(iet, static_cast<IETRGD *>(bqe->u));
-        if (row == nullptr) continue;
-        row->type = bqe->type, row->lb = bqe->lb, row->ub = bqe->ub;
-    }
-    for (IETBQE *bqe = c->c_bnds; bqe != nullptr; bqe = bqe->next) {
-        IETCOL *col = present(iet, static_cast<IETCGD *>(bqe->u));
-        if (col == nullptr) continue;
-        col->type = bqe->type, col->lb = bqe->lb, col->ub = bqe->ub;
-    }
+    apply_bounds<IETRGD>(iet, c->r_bnds);
+    apply_bounds<IETCGD>(iet, c->c_bnds);
     for (IETCQE *cqe = c->c_obj; cqe != nullptr; cqe = cqe->next) {
         if (cqe->u == nullptr) {
             iet->c0 = cqe->coef;
@@ -130,14 +125,8 @@ void apply_changes(IET *iet, IETNPD *c) {
         }
     }
     apply_patterns(iet, c);
-    for (IETSQE *sqe = c->r_stat; sqe != nullptr; sqe = sqe->next) {
-        IETROW *row = present(iet, static_cast<IETRGD *>(sqe->u));
-        if (row != nullptr) row->stat = sqe->stat;
-    }
-    for (IETSQE *sqe = c->c_stat; sqe != nullptr; sqe = sqe->next) {
-        IETCOL *col = present(iet, static_cast<IETCGD *>(sqe->u));
-        if (col != nullptr) col->stat = sqe->stat;
-    }
+    apply_statuses<IETRGD>(iet, c->r_stat);
+    apply_statuses<IETCGD>(iet, c->c_stat);
 }
 
 template <typename Rec, typename Desc>
@@ -192,8 +181,9 @@ void revive(IET *iet, int p, const char *who) {
     for (; root->up != nullptr; root = root->up) root->up->temp = root;
     xassert(root == iet->slot[1].node);
     // Rows and columns of the subproblem: introduced on the path and not deleted there.
-    Chain<IETRGD> rows;
-    Chain<IETCGD> cols;
+    // The descriptors introduced along the path, in order.
+    TempChain<IETRGD> rows;
+    TempChain<IETCGD> cols;
     for (IETNPD *c = root; c != nullptr; c = c->temp) {
         chain_added(rows, c->r_add);
         chain_added(cols, c->c_add);

@@ -10,12 +10,48 @@ using namespace ovx::iet;
 
 namespace {
 
+void unlink_from_row(IET *iet, IETAIJ *aij) {
+    IETROW *row = iet->row[aij->row->i];
+    if (aij->r_prev == nullptr)
+        row->ptr = aij->r_next;
+    else
+        aij->r_prev->r_next = aij->r_next;
+    if (aij->r_next != nullptr) aij->r_next->r_prev = aij->r_prev;
+}
+
+void unlink_from_col(IET *iet, IETAIJ *aij) {
+    IETCOL *col = iet->col[aij->col->j];
+    if (aij->c_prev == nullptr)
+        col->ptr = aij->c_next;
+    else
+        aij->c_prev->c_next = aij->c_next;
+    if (aij->c_next != nullptr) aij->c_next->c_prev = aij->c_prev;
+}
+
+IETAIJ *new_aij(IET *iet, IETRGD *rgd, IETCGD *cgd, double val) {
+    auto *aij = static_cast<IETAIJ *>(dmp_get_atom(iet->aij_pool));
+    aij->row = rgd;
+    aij->col = cgd;
+    aij->val = val;
+    aij->link = nullptr;
+    link_aij(iet, aij);
+    return aij;
+}
+
 // What the routines on rows and on columns do alike, told apart by a side.
 struct RowSide {
     using Rec = IETROW;
     using Desc = IETRGD;
     static constexpr int kDelEvent = IET_DEL_ROW;
     static constexpr const char *kNoun = "row";
+    static constexpr const char *kArg = "i";
+    static IETROW *checked(IET *iet, int i, const char *who) { return row_of(iet, i, who); }
+    static IETRGD *desc_of(const IETAIJ *aij) { return aij->row; }
+    static IETAIJ *next_in_list(const IETAIJ *aij) { return aij->r_next; }
+    static void unlink(IET *iet, IETAIJ *aij) { unlink_from_row(iet, aij); }
+    static void make_aij(IET *iet, IETRGD *mine, IETCGD *other, double val) {
+        new_aij(iet, mine, other, val);
+    }
     static IETROW **&recs(IET *iet) { return iet->row; }
     static int &count(IET *iet) { return iet->m; }
     static int &capacity(IET *iet) { return iet->m_max; }
@@ -35,6 +71,14 @@ struct ColSide {
     using Desc = IETCGD;
     static constexpr int kDelEvent = IET_DEL_COL;
     static constexpr const char *kNoun = "column";
+    static constexpr const char *kArg = "j";
+    static IETCOL *checked(IET *iet, int j, const char *who) { return col_of(iet, j, who); }
+    static IETCGD *desc_of(const IETAIJ *aij) { return aij->col; }
+    static IETAIJ *next_in_list(const IETAIJ *aij) { return aij->c_next; }
+    static void unlink(IET *iet, IETAIJ *aij) { unlink_from_col(iet, aij); }
+    static void make_aij(IET *iet, IETCGD *mine, IETRGD *other, double val) {
+        new_aij(iet, other, mine, val);
+    }
     static IETCOL **&recs(IET *iet) { return iet->col; }
     static int &count(IET *iet) { return iet->n; }
     static int &capacity(IET *iet) { return iet->n_max; }
@@ -48,6 +92,52 @@ struct ColSide {
         set_mat_col(iet, j, 0, nullptr, nullptr, who);
     }
 };
+
+// Replaces the pattern of row (column) k of Side; the indices are of the Other side.
+template <typename Side, typename Other>
+void set_pattern(IET *iet, int k, int len, const int ind[], const double val[], const char *who) {
+    auto *rec = Side::checked(iet, k, who);
+    IETNPD *curr = iet->curr;
+    // Elements of ancestors stay in their owners' storage.
+    for (IETAIJ *aij = rec->ptr, *next; aij != nullptr; aij = next) {
+        next = Side::next_in_list(aij);
+        auto *other = Other::recs(iet)[Other::number(Other::desc_of(aij))];
+        Other::unlink(iet, aij);
+        iet->nz--;
+        if (rec->set_by == curr || other->set_by == curr) dmp_free_atom(iet->aij_pool, aij);
+    }
+    rec->ptr = nullptr;
+    if (!(0 <= len && len <= Other::count(iet)))
+        lib_fault("%s: %s = %d; len = %d; invalid %s length", who, Side::kArg, k, len, Side::kNoun);
+    for (int t = 1; t <= len; t++) {
+        int o = ind[t];
+        if (!(1 <= o && o <= Other::count(iet)))
+            lib_fault("%s: %s = %d; ind[%d] = %d; %s index out of range", who, Side::kArg, k, t, o,
+                      Other::kNoun);
+        auto *other = Other::recs(iet)[o];
+        // New elements go to the head of the other side's lists.
+        if (other->ptr != nullptr && Side::desc_of(other->ptr) == rec->glob)
+            lib_fault("%s: %s = %d; ind[%d] = %d; duplicate %s indices not allowed", who,
+                      Side::kArg, k, t, o, Other::kNoun);
+        if (val[t] == 0.0)
+            lib_fault("%s: %s = %d; ind[%d] = %d; zero element not allowed", who, Side::kArg, k, t,
+                      o);
+        Side::make_aij(iet, rec->glob, other->glob, val[t]);
+    }
+    rec->set_by = curr;
+}
+
+template <typename Side, typename Other>
+int get_pattern(IET *iet, int k, int ind[], double val[], const char *who) {
+    int len = 0;
+    for (IETAIJ *aij = Side::checked(iet, k, who)->ptr; aij != nullptr;
+         aij = Side::next_in_list(aij)) {
+        len++;
+        if (ind != nullptr) ind[len] = Other::number(Other::desc_of(aij));
+        if (val != nullptr) val[len] = aij->val;
+    }
+    return len;
+}
 
 template <typename Side>
 int add_items(IET *iet, int cnt, const char *who, const char *arg) {
@@ -114,7 +204,7 @@ void del_items(IET *iet, int cnt, const int num[], const char *who, const char *
         Side::clear_pattern(iet, k, who);
         Side::number(recs[k]->glob) = 0;
     }
-    Desc *gone = nullptr, *gone_tail = nullptr;
+    ovx::iet::TempChain<Desc> gone;
     int kept = 0;
     for (int k = 1; k <= Side::count(iet); k++) {
         Rec *rec = recs[k];
@@ -126,12 +216,7 @@ void del_items(IET *iet, int cnt, const int num[], const char *who, const char *
         }
         if (release != nullptr) release(ctx, rec->locl);
         if (desc->host == curr) {
-            desc->temp = nullptr;
-            if (gone_tail == nullptr)
-                gone = desc;
-            else
-                gone_tail->temp = desc;
-            gone_tail = desc;
+            gone.append(desc);
         } else {
             auto *dqe = static_cast<IETDQE *>(dmp_get_atom(iet->dqe_pool));
             dqe->u = desc;
@@ -148,12 +233,11 @@ void del_items(IET *iet, int cnt, const int num[], const char *who, const char *
     }
     Side::added(curr) = added;
     // Introduced here, so gone for good.
-    while (gone != nullptr) {
-        Desc *next = gone->temp;
-        call_hook(iet, Side::kDelEvent, gone->name, gone->link);
-        if (gone->name != nullptr) delete_str(gone->name);
-        dmp_free_atom(Side::desc_pool(iet), gone);
-        gone = next;
+    for (Desc *desc = gone.first, *next; desc != nullptr; desc = next) {
+        next = desc->temp;
+        call_hook(iet, Side::kDelEvent, desc->name, desc->link);
+        if (desc->name != nullptr) delete_str(desc->name);
+        dmp_free_atom(Side::desc_pool(iet), desc);
     }
 }
 
@@ -253,34 +337,6 @@ int read_bounds(const Rec *rec, double *lb, double *ub) {
     if (lb != nullptr) *lb = rec->lb;
     if (ub != nullptr) *ub = rec->ub;
     return rec->type;
-}
-
-void unlink_from_row(IET *iet, IETAIJ *aij) {
-    IETROW *row = iet->row[aij->row->i];
-    if (aij->r_prev == nullptr)
-        row->ptr = aij->r_next;
-    else
-        aij->r_prev->r_next = aij->r_next;
-    if (aij->r_next != nullptr) aij->r_next->r_prev = aij->r_prev;
-}
-
-void unlink_from_col(IET *iet, IETAIJ *aij) {
-    IETCOL *col = iet->col[aij->col->j];
-    if (aij->c_prev == nullptr)
-        col->ptr = aij->c_next;
-    else
-        aij->c_prev->c_next = aij->c_next;
-    if (aij->c_next != nullptr) aij->c_next->c_prev = aij->c_prev;
-}
-
-IETAIJ *new_aij(IET *iet, IETRGD *rgd, IETCGD *cgd, double val) {
-    auto *aij = static_cast<IETAIJ *>(dmp_get_atom(iet->aij_pool));
-    aij->row = rgd;
-    aij->col = cgd;
-    aij->val = val;
-    aij->link = nullptr;
-    link_aij(iet, aij);
-    return aij;
 }
 
 } // namespace
@@ -400,80 +456,19 @@ double get_obj_coef(IET *iet, int j, const char *who) {
 }
 
 void set_mat_row(IET *iet, int i, int len, const int ind[], const double val[], const char *who) {
-    IETROW *row = row_of(iet, i, who);
-    IETNPD *curr = iet->curr;
-    // Elements of ancestors stay in their owners' storage.
-    for (IETAIJ *aij = row->ptr, *next; aij != nullptr; aij = next) {
-        next = aij->r_next;
-        IETCOL *col = iet->col[aij->col->j];
-        unlink_from_col(iet, aij);
-        iet->nz--;
-        if (row->set_by == curr || col->set_by == curr) dmp_free_atom(iet->aij_pool, aij);
-    }
-    row->ptr = nullptr;
-    if (!(0 <= len && len <= iet->n))
-        lib_fault("%s: i = %d; len = %d; invalid row length", who, i, len);
-    for (int t = 1; t <= len; t++) {
-        int j = ind[t];
-        if (!(1 <= j && j <= iet->n))
-            lib_fault("%s: i = %d; ind[%d] = %d; column index out of range", who, i, t, j);
-        IETCOL *col = iet->col[j];
-        // New elements go to the head of their column's list.
-        if (col->ptr != nullptr && col->ptr->row == row->glob)
-            lib_fault("%s: i = %d; ind[%d] = %d; duplicate column indices not allowed", who, i, t,
-                      j);
-        if (val[t] == 0.0)
-            lib_fault("%s: i = %d; ind[%d] = %d; zero element not allowed", who, i, t, j);
-        new_aij(iet, row->glob, col->glob, val[t]);
-    }
-    row->set_by = curr;
+    set_pattern<RowSide, ColSide>(iet, i, len, ind, val, who);
 }
 
 void set_mat_col(IET *iet, int j, int len, const int ind[], const double val[], const char *who) {
-    IETCOL *col = col_of(iet, j, who);
-    IETNPD *curr = iet->curr;
-    for (IETAIJ *aij = col->ptr, *next; aij != nullptr; aij = next) {
-        next = aij->c_next;
-        IETROW *row = iet->row[aij->row->i];
-        unlink_from_row(iet, aij);
-        iet->nz--;
-        if (col->set_by == curr || row->set_by == curr) dmp_free_atom(iet->aij_pool, aij);
-    }
-    col->ptr = nullptr;
-    if (!(0 <= len && len <= iet->m))
-        lib_fault("%s: j = %d; len = %d; invalid column length", who, j, len);
-    for (int t = 1; t <= len; t++) {
-        int i = ind[t];
-        if (!(1 <= i && i <= iet->m))
-            lib_fault("%s: j = %d; ind[%d] = %d; row index out of range", who, j, t, i);
-        IETROW *row = iet->row[i];
-        if (row->ptr != nullptr && row->ptr->col == col->glob)
-            lib_fault("%s: j = %d; ind[%d] = %d; duplicate row indices not allowed", who, j, t, i);
-        if (val[t] == 0.0)
-            lib_fault("%s: j = %d; ind[%d] = %d; zero element not allowed", who, j, t, i);
-        new_aij(iet, row->glob, col->glob, val[t]);
-    }
-    col->set_by = curr;
+    set_pattern<ColSide, RowSide>(iet, j, len, ind, val, who);
 }
 
 int get_mat_row(IET *iet, int i, int ind[], double val[], const char *who) {
-    int len = 0;
-    for (IETAIJ *aij = row_of(iet, i, who)->ptr; aij != nullptr; aij = aij->r_next) {
-        len++;
-        if (ind != nullptr) ind[len] = aij->col->j;
-        if (val != nullptr) val[len] = aij->val;
-    }
-    return len;
+    return get_pattern<RowSide, ColSide>(iet, i, ind, val, who);
 }
 
 int get_mat_col(IET *iet, int j, int ind[], double val[], const char *who) {
-    int len = 0;
-    for (IETAIJ *aij = col_of(iet, j, who)->ptr; aij != nullptr; aij = aij->c_next) {
-        len++;
-        if (ind != nullptr) ind[len] = aij->row->i;
-        if (val != nullptr) val[len] = aij->val;
-    }
-    return len;
+    return get_pattern<ColSide, RowSide>(iet, j, ind, val, who);
 }
 
 void set_row_stat(IET *iet, int i, int stat, const char *who) {

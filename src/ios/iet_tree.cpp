@@ -143,6 +143,11 @@ int prev_node(IET *iet, int p, const char *who) {
     return node == nullptr ? 0 : node->p;
 }
 
+int up_node(IET *iet, int p, const char *who) {
+    IETNPD *node = node_of(iet, p, who);
+    return node->up == nullptr ? 0 : node->up->p;
+}
+
 int pseudo_root(IET *iet) {
     IETNPD *root = find_node(iet, 1);
     if (root == nullptr) return 0;
@@ -266,8 +271,7 @@ int iet_get_prev_node(IET *iet, int p) {
 }
 
 int iet_get_up_node(IET *iet, int p) {
-    IETNPD *node = node_of(iet, p, "iet_get_up_node");
-    return node->up == nullptr ? 0 : node->up->p;
+    return ovx::iet::up_node(iet, p, "iet_get_up_node");
 }
 
 int iet_get_node_lev(IET *iet, int p) {

@@ -27,28 +27,27 @@ IOSNPD *new_node_data(IOS *ios, double bound) {
     return npd;
 }
 
-// The tree's deletion hook: the caller hears of the deletion, then the
-// suite's data go.
+// The caller hears of the deletion with the data in hook_link, then the data go.
+template <typename Data>
+void tell_deletion(IOS *ios, Data *IOSHOOK::*slot, int event, DMP *pool, void *link) {
+    ios->hook_link.*slot = static_cast<Data *>(link);
+    raise_event(ios, event);
+    ios->hook_link.*slot = nullptr;
+    if (link != nullptr) dmp_free_atom(pool, link);
+}
+
+// The tree's deletion hook.
 void tree_hook(void *info, int event, const char *, void *link) {
     auto *ios = static_cast<IOS *>(info);
     switch (event) {
     case IET_DEL_NODE:
-        ios->hook_link.npd = static_cast<IOSNPD *>(link);
-        raise_event(ios, IOS_V_DELNODE);
-        ios->hook_link.npd = nullptr;
-        if (link != nullptr) dmp_free_atom(ios->npd_pool, link);
+        tell_deletion(ios, &IOSHOOK::npd, IOS_V_DELNODE, ios->npd_pool, link);
         break;
     case IET_DEL_ROW:
-        ios->hook_link.rgd = static_cast<IOSRGD *>(link);
-        raise_event(ios, IOS_V_DELROW);
-        ios->hook_link.rgd = nullptr;
-        if (link != nullptr) dmp_free_atom(ios->rgd_pool, link);
+        tell_deletion(ios, &IOSHOOK::rgd, IOS_V_DELROW, ios->rgd_pool, link);
         break;
     case IET_DEL_COL:
-        ios->hook_link.cgd = static_cast<IOSCGD *>(link);
-        raise_event(ios, IOS_V_DELCOL);
-        ios->hook_link.cgd = nullptr;
-        if (link != nullptr) dmp_free_atom(ios->cgd_pool, link);
+        tell_deletion(ios, &IOSHOOK::cgd, IOS_V_DELCOL, ios->cgd_pool, link);
         break;
     default:
         xassert(event != event);
@@ -236,8 +235,7 @@ int ios_get_prev_node(IOS *ios, int p) {
 }
 
 int ios_get_up_node(IOS *ios, int p) {
-    IETNPD *node = ovx::iet::node_of(ios->tree, p, "ios_get_up_node");
-    return node->up == nullptr ? 0 : node->up->p;
+    return ovx::iet::up_node(ios->tree, p, "ios_get_up_node");
 }
 
 int ios_get_node_lev(IOS *ios, int p) {
