@@ -44,8 +44,16 @@ TEST(IosDriver, AnIntegralRootEndsAfterOneNode) {
     EXPECT_EQ(s.events[IOS_V_SELECT], 0);
     EXPECT_EQ(s.nodes, 1);
     EXPECT_EQ(s.best, 4.0);
-    EXPECT_TRUE(out.has("INTEGER OPTIMAL SOLUTION FOUND"));
     EXPECT_EQ(out.lines().back(), "INTEGER OPTIMAL SOLUTION FOUND");
+    // Progress lines: iterations, incumbent, bound of the pseudo-root, active
+    // nodes and nodes deleted.
+    std::vector<std::string> progress;
+    for (const std::string &line : out.lines())
+        if (line[0] == '+') progress.push_back(line.substr(line.find(':')));
+    EXPECT_EQ(progress, (std::vector<std::string>{
+                            ":   ip_obj =     not found yet <=   4.000000000e+00 (1; 0)",
+                            ":   ip_obj =   4.000000000e+00 <=   4.000000000e+00 (1; 0)",
+                            ":   ip_obj =   4.000000000e+00 <=     tree is empty (0; 1)"}));
     EXPECT_EQ(s.trace.front(), IOS_V_INIT);
     EXPECT_EQ(s.trace.back(), IOS_V_TERM);
 }
@@ -166,6 +174,49 @@ TEST(IosDriver, AnIntegralObjectiveRoundsTheLocalBound) {
     }
 }
 
+// Rows and cuts generated for the current node are counted, and the node is
+// solved again.
+TEST(IosDriver, GeneratedRowsAndCutsAreSolvedAgain) {
+    struct Case {
+        int event, rows;
+        const char *line;
+        int raised; // rows come before the integrality test, cuts after it
+    };
+    const Case cases[] = {
+        {IOS_V_GENROW, 1, "One row has been generated", 2},
+        {IOS_V_GENROW, 2, "2 rows have been generated", 2},
+        {IOS_V_GENCUT, 1, "One cut has been generated", 1},
+        {IOS_V_GENCUT, 3, "3 cuts have been generated", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        Mip mip = single(IOS_MAX, 2.0, {IET_UP, 0.0, 5.0});
+        Search s;
+        s.mip = &mip;
+        s.msg_lev = 3;
+        bool added = false;
+        s.action = [&](IOS *ios, Search &) {
+            if (ios->event == IOS_V_INIT) ios->gen_rows = ios->gen_cuts = 1;
+            if (ios->event != c.event || added) return;
+            added = true;
+            int first = ios_get_num_rows(ios) + 1, ind[] = {0, 1};
+            double val[] = {0, 1.0};
+            ios_add_rows(ios, c.rows);
+            for (int i = first; i < first + c.rows; i++) {
+                ios_set_row_bnds(ios, i, IET_UP, 0.0, 2.0); // x <= 2: the optimum
+                ios_set_mat_row(ios, i, 1, ind, val);
+            }
+        };
+        Capture out;
+        EXPECT_EQ(run(s), 0);
+        EXPECT_TRUE(out.has(c.line));
+        EXPECT_EQ(s.events[c.event], c.raised);
+        EXPECT_EQ(s.events[IOS_V_INTSOL], 1) << "the node solved again is integral";
+        EXPECT_EQ(s.events[IOS_V_BRANCH], 0);
+        EXPECT_EQ(s.best, 2.0);
+    }
+}
+
 // The first (last) fractional column, and the side its value is nearer to;
 // a tie goes up.
 TEST(IosDriver, BranchFirstAndLastTakeTheEndsAndPreferTheNearerSide) {
@@ -193,6 +244,19 @@ TEST(IosDriver, BranchFirstAndLastTakeTheEndsAndPreferTheNearerSide) {
             got[0] = ios_branch_first(ios, &got[1]);
             got[2] = ios_branch_last(ios, &got[3]);
             EXPECT_EQ(ios_branch_first(ios, nullptr), got[0]);
+            // The node keeps the integer infeasibility of its solution.
+            int frac = 0;
+            double sum = 0.0;
+            for (int j = 1; j <= 3; j++) {
+                double x;
+                ios_get_col_soln(ios, j, &x, nullptr);
+                if (ios_is_col_frac(ios, j))
+                    frac++, sum += std::fmin(x - std::floor(x), std::ceil(x) - x);
+            }
+            auto *npd = static_cast<IOSNPD *>(iet_get_node_link(ios->tree, ios_get_curr_node(ios)));
+            EXPECT_EQ(npd->ii_cnt, frac);
+            EXPECT_EQ(ios->ii_cnt, frac);
+            EXPECT_NEAR(npd->ii_sum, sum, 1e-12);
         };
         EXPECT_EQ(run(s), 0);
         EXPECT_EQ(got[0], c.first);
