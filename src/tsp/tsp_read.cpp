@@ -37,7 +37,6 @@ class Growing {
   public:
     explicit Growing(long long most) : most_(most) {}
     int size() const { return size_; }
-    int capacity() const { return cap_; }
     T &operator[](int k) const { return buf_[k]; }
     // false when the library has no room for the larger array
     bool push(const T &x) {

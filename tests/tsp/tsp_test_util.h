@@ -14,6 +14,7 @@
 
 namespace tsp_test {
 
+using io_test::BadCase; // a bad file, the line its error is reported on and the message
 using io_test::Messages;
 using io_test::TempFile;
 
@@ -28,17 +29,6 @@ inline Tsp read_text(const std::string &text, Messages &msgs) {
     (void)msgs;
     TempFile file("tsp", text);
     return Tsp(tsp_read_data(file.path()));
-}
-
-// A bad file, the line its error is reported on and the message.
-struct BadCase {
-    std::string text;
-    int line;
-    std::string message;
-};
-
-inline void PrintTo(const BadCase &c, std::ostream *os) {
-    *os << "\"" << c.message.substr(0, 48) << (c.message.size() > 48 ? "...\"" : "\"");
 }
 
 // A failed read: null result, no memory left allocated, no file left open,
