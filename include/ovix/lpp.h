@@ -44,12 +44,13 @@ struct LPP {
     int nnz;           /* constraint coefficients of the reduced problem */
     int *row_ref;      /* reference number of reduced row i [1+m] */
     int *col_ref;      /* reference number of reduced column j [1+n] */
-    int *row_stat;     /* recovered solution by reference number [1+nrows]; */
-    double *row_prim;  /* status 0 means not recovered yet */
-    double *row_dual;
-    int *col_stat; /* the same for columns [1+ncols] */
-    double *col_prim;
-    double *col_dual;
+    /* The recovered solution by reference number; status 0: not recovered. */
+    int *row_stat;    /* [1+nrows] */
+    double *row_prim; /* [1+nrows] */
+    double *row_dual; /* [1+nrows] */
+    int *col_stat;    /* [1+ncols] */
+    double *col_prim; /* [1+ncols] */
+    double *col_dual; /* [1+ncols] */
 };
 
 struct LPPROW {
