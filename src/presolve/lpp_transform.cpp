@@ -35,26 +35,35 @@ T *new_record(LPP *lpp, int type) {
     return static_cast<T *>(lpp_append_tqe(lpp, type, sizeof(T)));
 }
 
+bool infinite(double bound) {
+    return bound == kNoLower || bound == kNoUpper;
+}
+
+// A sum of coefficient times bound that becomes infinite as soon as one of
+// its bounds is.
+struct BoundSum {
+    double sum = 0.0;
+    bool inf = false;
+    void add(double coef, double bound) {
+        if (infinite(bound))
+            inf = true;
+        else
+            sum += coef * bound;
+    }
+    double value(double infinity) const { return inf ? infinity : sum; }
+};
+
 // The least and the greatest activity of a row over the bounds of its
 // columns; -DBL_MAX and +DBL_MAX where a needed bound is infinite.
 void activity_bounds(const LPPROW *row, double *lo, double *up) {
-    double sum_lo = 0.0, sum_up = 0.0;
-    bool lo_inf = false, up_inf = false;
+    BoundSum least, greatest;
     for (const LPPAIJ *aij = row->ptr; aij != nullptr; aij = aij->r_next) {
-        const LPPCOL *col = aij->col;
         double a = aij->val;
-        double for_lo = a > 0.0 ? col->lb : col->ub, for_up = a > 0.0 ? col->ub : col->lb;
-        if (for_lo == kNoLower || for_lo == kNoUpper)
-            lo_inf = true;
-        else
-            sum_lo += a * for_lo;
-        if (for_up == kNoLower || for_up == kNoUpper)
-            up_inf = true;
-        else
-            sum_up += a * for_up;
+        least.add(a, a > 0.0 ? aij->col->lb : aij->col->ub);
+        greatest.add(a, a > 0.0 ? aij->col->ub : aij->col->lb);
     }
-    *lo = lo_inf ? kNoLower : sum_lo;
-    *up = up_inf ? kNoUpper : sum_up;
+    *lo = least.value(kNoLower);
+    *up = greatest.value(kNoUpper);
 }
 
 // A row with one element and lb = ub: the column is fixed at b / a.
@@ -195,26 +204,21 @@ int process_empty_col(LPP *lpp, LPPCOL *col) {
 void implied_col_bounds(const LPPAIJ *elem, double *lo, double *up) {
     const LPPROW *row = elem->row;
     double a = elem->val;
+    BoundSum least, greatest;
     double r_lo = a > 0.0 ? row->lb : row->ub, r_up = a > 0.0 ? row->ub : row->lb;
-    bool lo_inf = r_lo == kNoLower || r_lo == kNoUpper;
-    bool up_inf = r_up == kNoLower || r_up == kNoUpper;
-    double sum_lo = lo_inf ? 0.0 : r_lo / a, sum_up = up_inf ? 0.0 : r_up / a;
-    for (const LPPAIJ *aij = row->ptr; aij != nullptr && !(lo_inf && up_inf); aij = aij->r_next) {
+    least.inf = infinite(r_lo);
+    least.sum = least.inf ? 0.0 : r_lo / a;
+    greatest.inf = infinite(r_up);
+    greatest.sum = greatest.inf ? 0.0 : r_up / a;
+    for (const LPPAIJ *aij = row->ptr; aij != nullptr && !(least.inf && greatest.inf);
+         aij = aij->r_next) {
         if (aij == elem) continue;
-        const LPPCOL *col = aij->col;
         double t = -aij->val / a;
-        double for_lo = t > 0.0 ? col->lb : col->ub, for_up = t > 0.0 ? col->ub : col->lb;
-        if (for_lo == kNoLower || for_lo == kNoUpper)
-            lo_inf = true;
-        else
-            sum_lo += t * for_lo;
-        if (for_up == kNoLower || for_up == kNoUpper)
-            up_inf = true;
-        else
-            sum_up += t * for_up;
+        least.add(t, t > 0.0 ? aij->col->lb : aij->col->ub);
+        greatest.add(t, t > 0.0 ? aij->col->ub : aij->col->lb);
     }
-    *lo = lo_inf ? kNoLower : sum_lo;
-    *up = up_inf ? kNoUpper : sum_up;
+    *lo = least.value(kNoLower);
+    *up = greatest.value(kNoUpper);
 }
 
 int process_col_sngton(LPP *lpp, LPPCOL *col) {
@@ -417,8 +421,8 @@ void process_col_sngton1(LPP *lpp, LPPCOL *col) {
     info->apq = a;
     // What is left of the row, b - a x_q, over the bounds of x_q.
     double x_lo = a > 0.0 ? col->ub : col->lb, x_up = a > 0.0 ? col->lb : col->ub;
-    double new_lb = x_lo == kNoLower || x_lo == kNoUpper ? kNoLower : b - a * x_lo;
-    double new_ub = x_up == kNoLower || x_up == kNoUpper ? kNoUpper : b - a * x_up;
+    double new_lb = infinite(x_lo) ? kNoLower : b - a * x_lo;
+    double new_ub = infinite(x_up) ? kNoUpper : b - a * x_up;
     if (new_lb != kNoLower && new_ub != kNoUpper &&
         std::fabs(new_lb - new_ub) <= equal_tol(new_lb)) {
         row->lb = row->ub = std::fabs(new_lb) <= std::fabs(new_ub) ? new_lb : new_ub;

@@ -62,6 +62,46 @@ void check_status_fits(int type, int tagx) {
     }
 }
 
+// Rows and columns share the shape of their list and queue links.
+template <typename T>
+void push_to_list(T *&head, T *item) {
+    item->prev = nullptr;
+    item->next = head;
+    if (item->next != nullptr) item->next->prev = item;
+    head = item;
+}
+
+template <typename T>
+void unlink_from_list(T *&head, T *item) {
+    if (item->prev == nullptr)
+        head = item->next;
+    else
+        item->prev->next = item->next;
+    if (item->next != nullptr) item->next->prev = item->prev;
+}
+
+template <typename T>
+void enqueue(T *&queue, T *item) {
+    if (item->in_queue) return;
+    item->in_queue = 1;
+    item->q_prev = nullptr;
+    item->q_next = queue;
+    if (item->q_next != nullptr) item->q_next->q_prev = item;
+    queue = item;
+}
+
+template <typename T>
+void dequeue(T *&queue, T *item) {
+    if (!item->in_queue) return;
+    item->in_queue = 0;
+    if (item->q_prev == nullptr)
+        queue = item->q_next;
+    else
+        item->q_prev->q_next = item->q_next;
+    if (item->q_next != nullptr) item->q_next->q_prev = item->q_prev;
+    item->q_prev = item->q_next = nullptr;
+}
+
 template <typename T>
 void free_array(T *&a) {
     if (a != nullptr) lib_ufree(a);
@@ -139,10 +179,7 @@ LPPROW *lpp_add_row(LPP *lpp, double lb, double ub) {
     row->ub = ub;
     row->ptr = nullptr;
     row->temp = 0;
-    row->prev = nullptr;
-    row->next = lpp->row_ptr;
-    if (row->next != nullptr) row->next->prev = row;
-    lpp->row_ptr = row;
+    push_to_list(lpp->row_ptr, row);
     row->in_queue = 0;
     row->q_prev = row->q_next = nullptr;
     lpp_enque_row(lpp, row);
@@ -156,10 +193,7 @@ LPPCOL *lpp_add_col(LPP *lpp, double lb, double ub, double c) {
     col->ub = ub;
     col->c = c;
     col->ptr = nullptr;
-    col->prev = nullptr;
-    col->next = lpp->col_ptr;
-    if (col->next != nullptr) col->next->prev = col;
-    lpp->col_ptr = col;
+    push_to_list(lpp->col_ptr, col);
     col->in_queue = 0;
     col->q_prev = col->q_next = nullptr;
     lpp_enque_col(lpp, col);
@@ -192,11 +226,7 @@ void lpp_remove_row(LPP *lpp, LPPROW *row) {
         row->ptr = aij->r_next;
         dmp_free_atom(lpp->aij_pool, aij);
     }
-    if (row->prev == nullptr)
-        lpp->row_ptr = row->next;
-    else
-        row->prev->next = row->next;
-    if (row->next != nullptr) row->next->prev = row->prev;
+    unlink_from_list(lpp->row_ptr, row);
     dmp_free_atom(lpp->row_pool, row);
 }
 
@@ -209,52 +239,24 @@ void lpp_remove_col(LPP *lpp, LPPCOL *col) {
         col->ptr = aij->c_next;
         dmp_free_atom(lpp->aij_pool, aij);
     }
-    if (col->prev == nullptr)
-        lpp->col_ptr = col->next;
-    else
-        col->prev->next = col->next;
-    if (col->next != nullptr) col->next->prev = col->prev;
+    unlink_from_list(lpp->col_ptr, col);
     dmp_free_atom(lpp->col_pool, col);
 }
 
 void lpp_enque_row(LPP *lpp, LPPROW *row) {
-    if (row->in_queue) return;
-    row->in_queue = 1;
-    row->q_prev = nullptr;
-    row->q_next = lpp->row_queue;
-    if (row->q_next != nullptr) row->q_next->q_prev = row;
-    lpp->row_queue = row;
+    enqueue(lpp->row_queue, row);
 }
 
 void lpp_enque_col(LPP *lpp, LPPCOL *col) {
-    if (col->in_queue) return;
-    col->in_queue = 1;
-    col->q_prev = nullptr;
-    col->q_next = lpp->col_queue;
-    if (col->q_next != nullptr) col->q_next->q_prev = col;
-    lpp->col_queue = col;
+    enqueue(lpp->col_queue, col);
 }
 
 void lpp_deque_row(LPP *lpp, LPPROW *row) {
-    if (!row->in_queue) return;
-    row->in_queue = 0;
-    if (row->q_prev == nullptr)
-        lpp->row_queue = row->q_next;
-    else
-        row->q_prev->q_next = row->q_next;
-    if (row->q_next != nullptr) row->q_next->q_prev = row->q_prev;
-    row->q_prev = row->q_next = nullptr;
+    dequeue(lpp->row_queue, row);
 }
 
 void lpp_deque_col(LPP *lpp, LPPCOL *col) {
-    if (!col->in_queue) return;
-    col->in_queue = 0;
-    if (col->q_prev == nullptr)
-        lpp->col_queue = col->q_next;
-    else
-        col->q_prev->q_next = col->q_next;
-    if (col->q_next != nullptr) col->q_next->q_prev = col->q_prev;
-    col->q_prev = col->q_next = nullptr;
+    dequeue(lpp->col_queue, col);
 }
 
 void *lpp_append_tqe(LPP *lpp, int type, int size) {

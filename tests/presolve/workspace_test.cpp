@@ -88,14 +88,18 @@ TEST(LppWorkspace, LoadAndBuildGiveTheProblemInReverseOrder) {
         for (int j = 1; j <= 3; j++) EXPECT_EQ(lpp->col_ref[j], 4 - j);
         EXPECT_EQ(lpx_get_obj_dir(prob), dir);
         EXPECT_EQ(lpx_get_obj_coef(prob, 0), 1.0);
-        for (int i = 1; i <= 5; i++) {
+        using Bnds = void (*)(LPX *, int, int *, double *, double *);
+        auto expect_same_bounds = [&](Bnds get, int k, int orig_k) {
             int t1, t2;
             double lb1, ub1, lb2, ub2;
-            lpx_get_row_bnds(prob, i, &t1, &lb1, &ub1);
-            lpx_get_row_bnds(orig, 6 - i, &t2, &lb2, &ub2);
-            EXPECT_EQ(t1, t2);
-            EXPECT_EQ(lb1, lb2);
-            EXPECT_EQ(ub1, ub2);
+            get(prob, k, &t1, &lb1, &ub1);
+            get(orig, orig_k, &t2, &lb2, &ub2);
+            EXPECT_EQ(t1, t2) << k;
+            EXPECT_EQ(lb1, lb2) << k;
+            EXPECT_EQ(ub1, ub2) << k;
+        };
+        for (int i = 1; i <= 5; i++) {
+            expect_same_bounds(lpx_get_row_bnds, i, 6 - i);
             // The same elements, in the new column numbers.
             int ind1[4], ind2[4];
             double val1[4], val2[4];
@@ -109,13 +113,7 @@ TEST(LppWorkspace, LoadAndBuildGiveTheProblemInReverseOrder) {
             }
         }
         for (int j = 1; j <= 3; j++) {
-            int t1, t2;
-            double lb1, ub1, lb2, ub2;
-            lpx_get_col_bnds(prob, j, &t1, &lb1, &ub1);
-            lpx_get_col_bnds(orig, 4 - j, &t2, &lb2, &ub2);
-            EXPECT_EQ(t1, t2);
-            EXPECT_EQ(lb1, lb2);
-            EXPECT_EQ(ub1, ub2);
+            expect_same_bounds(lpx_get_col_bnds, j, 4 - j);
             EXPECT_EQ(lpx_get_obj_coef(prob, j), lpx_get_obj_coef(orig, 4 - j));
         }
         // The reduced problem lives on in the object only.
