@@ -41,6 +41,30 @@ inline void unlink_from_row(LPPAIJ *aij) {
     if (aij->r_next != nullptr) aij->r_next->r_prev = aij->r_prev;
 }
 
+// The active queues of rows and of columns; called directly inside the
+// presolver, where they run once per element touched.
+template <typename T>
+void enqueue(T *&queue, T *item) {
+    if (item->in_queue) return;
+    item->in_queue = 1;
+    item->q_prev = nullptr;
+    item->q_next = queue;
+    if (item->q_next != nullptr) item->q_next->q_prev = item;
+    queue = item;
+}
+
+template <typename T>
+void dequeue(T *&queue, T *item) {
+    if (!item->in_queue) return;
+    item->in_queue = 0;
+    if (item->q_prev == nullptr)
+        queue = item->q_next;
+    else
+        item->q_prev->q_next = item->q_next;
+    if (item->q_next != nullptr) item->q_next->q_prev = item->q_prev;
+    item->q_prev = item->q_next = nullptr;
+}
+
 } // namespace ovx::lpp
 
 #endif

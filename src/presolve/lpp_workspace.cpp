@@ -80,26 +80,20 @@ void unlink_from_list(T *&head, T *item) {
     if (item->next != nullptr) item->next->prev = item->prev;
 }
 
-template <typename T>
-void enqueue(T *&queue, T *item) {
-    if (item->in_queue) return;
-    item->in_queue = 1;
-    item->q_prev = nullptr;
-    item->q_next = queue;
-    if (item->q_next != nullptr) item->q_next->q_prev = item;
-    queue = item;
-}
-
-template <typename T>
-void dequeue(T *&queue, T *item) {
-    if (!item->in_queue) return;
-    item->in_queue = 0;
-    if (item->q_prev == nullptr)
-        queue = item->q_next;
-    else
-        item->q_prev->q_next = item->q_next;
-    if (item->q_next != nullptr) item->q_next->q_prev = item->q_prev;
-    item->q_prev = item->q_next = nullptr;
+LPPAIJ *new_element(LPP *lpp, LPPROW *row, LPPCOL *col, double val) {
+    LPPAIJ *aij = static_cast<LPPAIJ *>(dmp_get_atom(lpp->aij_pool));
+    aij->row = row;
+    aij->col = col;
+    aij->val = val;
+    aij->r_prev = nullptr;
+    aij->r_next = row->ptr;
+    if (aij->r_next != nullptr) aij->r_next->r_prev = aij;
+    row->ptr = aij;
+    aij->c_prev = nullptr;
+    aij->c_next = col->ptr;
+    if (aij->c_next != nullptr) aij->c_next->c_prev = aij;
+    col->ptr = aij;
+    return aij;
 }
 
 template <typename T>
@@ -168,7 +162,11 @@ void lpp_load_orig(LPP *lpp, LPX *orig) {
     ovx::Block<double> val(1 + n);
     for (int i = 1; i <= m; i++) {
         int len = lpx_get_mat_row(orig, i, ind.get(), val.get());
-        for (int k = 1; k <= len; k++) lpp_add_aij(lpp, row_of[i], col_of[ind[k]], val[k]);
+        for (int k = 1; k <= len; k++) {
+            // The object keeps no zero coefficients.
+            xassert(val[k] != 0.0);
+            new_element(lpp, row_of[i], col_of[ind[k]], val[k]);
+        }
     }
 }
 
@@ -202,26 +200,14 @@ LPPCOL *lpp_add_col(LPP *lpp, double lb, double ub, double c) {
 
 LPPAIJ *lpp_add_aij(LPP *lpp, LPPROW *row, LPPCOL *col, double val) {
     xassert(val != 0.0);
-    LPPAIJ *aij = static_cast<LPPAIJ *>(dmp_get_atom(lpp->aij_pool));
-    aij->row = row;
-    aij->col = col;
-    aij->val = val;
-    aij->r_prev = nullptr;
-    aij->r_next = row->ptr;
-    if (aij->r_next != nullptr) aij->r_next->r_prev = aij;
-    row->ptr = aij;
-    aij->c_prev = nullptr;
-    aij->c_next = col->ptr;
-    if (aij->c_next != nullptr) aij->c_next->c_prev = aij;
-    col->ptr = aij;
-    return aij;
+    return new_element(lpp, row, col, val);
 }
 
 void lpp_remove_row(LPP *lpp, LPPROW *row) {
-    lpp_deque_row(lpp, row);
+    ovx::lpp::dequeue(lpp->row_queue, row);
     while (row->ptr != nullptr) {
         LPPAIJ *aij = row->ptr;
-        lpp_enque_col(lpp, aij->col);
+        ovx::lpp::enqueue(lpp->col_queue, aij->col);
         ovx::lpp::unlink_from_col(aij);
         row->ptr = aij->r_next;
         dmp_free_atom(lpp->aij_pool, aij);
@@ -231,10 +217,10 @@ void lpp_remove_row(LPP *lpp, LPPROW *row) {
 }
 
 void lpp_remove_col(LPP *lpp, LPPCOL *col) {
-    lpp_deque_col(lpp, col);
+    ovx::lpp::dequeue(lpp->col_queue, col);
     while (col->ptr != nullptr) {
         LPPAIJ *aij = col->ptr;
-        lpp_enque_row(lpp, aij->row);
+        ovx::lpp::enqueue(lpp->row_queue, aij->row);
         ovx::lpp::unlink_from_row(aij);
         col->ptr = aij->c_next;
         dmp_free_atom(lpp->aij_pool, aij);
@@ -244,19 +230,19 @@ void lpp_remove_col(LPP *lpp, LPPCOL *col) {
 }
 
 void lpp_enque_row(LPP *lpp, LPPROW *row) {
-    enqueue(lpp->row_queue, row);
+    ovx::lpp::enqueue(lpp->row_queue, row);
 }
 
 void lpp_enque_col(LPP *lpp, LPPCOL *col) {
-    enqueue(lpp->col_queue, col);
+    ovx::lpp::enqueue(lpp->col_queue, col);
 }
 
 void lpp_deque_row(LPP *lpp, LPPROW *row) {
-    dequeue(lpp->row_queue, row);
+    ovx::lpp::dequeue(lpp->row_queue, row);
 }
 
 void lpp_deque_col(LPP *lpp, LPPCOL *col) {
-    dequeue(lpp->col_queue, col);
+    ovx::lpp::dequeue(lpp->col_queue, col);
 }
 
 void *lpp_append_tqe(LPP *lpp, int type, int size) {
