@@ -13,6 +13,7 @@
 //   bounded by singleton rows.
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -131,14 +132,15 @@ int main(int argc, char **argv) {
     std::vector<int> sizes;
     for (int k = 1; k < argc; k++) sizes.push_back(std::atoi(argv[k]));
     if (sizes.empty()) sizes = {125000, 250000, 500000, 1000000};
-    std::printf("%8s %8s %8s %6s %6s %6s | %7s %8s %7s | %8s %9s %7s | %7s %8s %4s\n", "rows",
+    std::printf("%8s %8s %8s %6s %6s %6s | %7s %8s %7s | %8s %9s %7s | %7s %7s %8s %4s\n", "rows",
                 "cols", "nonzero", "p.rows", "p.cols", "p.nz", "load", "presolve", "build",
-                "load_sol", "postsolve", "unload", "p+r", "simplex", "kkt");
+                "load_sol", "postsolve", "unload", "p+r", "p+r.cpu", "simplex", "kkt");
     for (int target : sizes) {
         LPX *lp = generate(target, 12345);
         int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp), nnz = lpx_get_num_nz(lp);
 
         double t0 = bench::seconds_now();
+        std::clock_t c0 = std::clock();
         LPP *lpp = lpp_create_wksp();
         lpp_load_orig(lpp, lp);
         double t1 = bench::seconds_now();
@@ -150,6 +152,7 @@ int main(int argc, char **argv) {
         }
         LPX *prob = lpp_build_prob(lpp);
         double t3 = bench::seconds_now();
+        std::clock_t c3 = std::clock();
         lpx_set_int_parm(prob, LPX_K_MSGLEV, 0);
         lpx_scale_prob(prob);
         lpx_adv_basis(prob);
@@ -158,6 +161,7 @@ int main(int argc, char **argv) {
             return 1;
         }
         double t4 = bench::seconds_now();
+        std::clock_t c4 = std::clock();
         lpp_alloc_sol(lpp);
         lpp_load_sol(lpp, prob);
         double t5 = bench::seconds_now();
@@ -165,21 +169,24 @@ int main(int argc, char **argv) {
         double t6 = bench::seconds_now();
         lpp_unload_sol(lpp, lp);
         double t7 = bench::seconds_now();
+        std::clock_t c7 = std::clock();
         lpp_delete_wksp(lpp);
 
         LPXKKT kkt;
         lpx_check_kkt(lp, 0, &kkt);
         char quality[5] = {static_cast<char>(kkt.pe_quality), static_cast<char>(kkt.pb_quality),
                            static_cast<char>(kkt.de_quality), static_cast<char>(kkt.db_quality), 0};
+        double cpu = static_cast<double>((c3 - c0) + (c7 - c4)) / CLOCKS_PER_SEC;
         std::printf("%8d %8d %8d %6d %6d %6d | %7.3f %8.3f %7.3f | %8.3f %9.3f %7.3f | %7.3f "
-                    "%8.3f %4s\n",
+                    "%7.3f %8.3f %4s\n",
                     m, n, nnz, lpx_get_num_rows(prob), lpx_get_num_cols(prob), lpx_get_num_nz(prob),
                     t1 - t0, t2 - t1, t3 - t2, t5 - t4, t6 - t5, t7 - t6, (t3 - t0) + (t7 - t4),
-                    t4 - t3, quality);
+                    cpu, t4 - t3, quality);
         lpx_delete_prob(prob);
         lpx_delete_prob(lp);
     }
     std::printf("p+r: presolve and recovery together (load, presolve, build, load_sol, "
-                "postsolve, unload); simplex: the reduced solve, not included\n");
+                "postsolve, unload), wall and processor seconds; simplex: the reduced solve, not "
+                "included\n");
     return 0;
 }
