@@ -32,6 +32,9 @@ Solving:
                      3 geometric mean then equilibration; default 1)
   --std-basis        start from the standard basis instead of an advanced one
   --read-bas F       start from the basis in file F
+  --presol           reduce the problem by the LP presolver first (PRESOL = 1);
+                     the reduced problem is scaled and given an advanced basis
+                     of its own
   --itlim N          simplex iteration limit (negative: none)
   --tmlim SECONDS    time limit (negative: none)
   --msglev N         message level of the library (0 none .. 3 full; default 3)
@@ -50,6 +53,9 @@ Output (MPS and basis files keep the problem's names where they fit):
 
 The last line of a run is the summary:
   ovxsol: status = STATUS; objective = VALUE; iterations = N; time = S s
+With --presol, a problem found to have no primal feasible solution ends as
+INFEASIBLE (FINAL) and one found to have no dual feasible solution as UNBOUNDED;
+no solution is stored then.
 Exit status: 0 when the solver ran to its end (whatever the status of the
 solution), 1 when the input could not be read, the solver failed or an output
 file could not be written, 2 for a usage error.
@@ -64,6 +70,7 @@ struct Options {
     bool noscale = false;
     int scale = -1;
     bool std_basis = false;
+    bool presol = false;
     const char *read_bas = nullptr;
     bool has_itlim = false;
     int itlim = 0;
@@ -162,6 +169,9 @@ bool parse_args(int argc, char **argv, Options &o) {
         } else if (name == "--std-basis") {
             flag();
             o.std_basis = true;
+        } else if (name == "--presol") {
+            flag();
+            o.presol = true;
         } else if (name == "--read-bas") {
             o.read_bas = take();
         } else if (name == "--itlim") {
@@ -200,6 +210,10 @@ bool parse_args(int argc, char **argv, Options &o) {
     if (o.noscale && o.scale >= 0) throw UsageError{"--noscale and --scale contradict each other"};
     if (o.std_basis && o.read_bas != nullptr)
         throw UsageError{"--std-basis and --read-bas contradict each other"};
+    // The presolver builds its own starting basis for the reduced problem.
+    if (o.presol && o.std_basis) throw UsageError{"--presol and --std-basis contradict each other"};
+    if (o.presol && o.read_bas != nullptr)
+        throw UsageError{"--presol and --read-bas contradict each other"};
     if (o.format == Format::Unknown) {
         if (ends_with(o.file, ".mps"))
             o.format = Format::Mps;
@@ -264,7 +278,9 @@ bool write_results(LPX *lp, const Options &o) {
     return ok;
 }
 
-void print_summary(LPX *lp, double seconds) {
+// ret: the result of lpx_simplex.  What the presolver proves is told even
+// though it stores no solution.
+void print_summary(LPX *lp, int ret, double seconds) {
     int status = LPX_UNDEF, iterations = 0;
     double objective = 0.0;
     if (lp != nullptr) {
@@ -272,6 +288,8 @@ void print_summary(LPX *lp, double seconds) {
         objective = lpx_get_obj_val(lp);
         iterations = lpx_get_int_parm(lp, LPX_K_ITCNT);
     }
+    if (ret == LPX_E_NOPFS) status = LPX_NOFEAS;
+    if (ret == LPX_E_NODFS) status = LPX_UNBND;
     std::printf("ovxsol: status = %s; objective = %.15g; iterations = %d; time = %.3f s\n",
                 status_text(status), objective, iterations, seconds);
 }
@@ -279,7 +297,7 @@ void print_summary(LPX *lp, double seconds) {
 int run(const Options &o) {
     LPX *lp = read_problem(o);
     if (lp == nullptr) {
-        print_summary(nullptr, 0.0);
+        print_summary(nullptr, LPX_E_FAULT, 0.0);
         return 1;
     }
     // MPS and basis files keep the problem's own names where they fit, so that
@@ -292,26 +310,36 @@ int run(const Options &o) {
     if (o.scale >= 0) lpx_set_int_parm(lp, LPX_K_SCALE, o.scale);
     if (o.has_itlim) lpx_set_int_parm(lp, LPX_K_ITLIM, o.itlim);
     if (o.has_tmlim) lpx_set_real_parm(lp, LPX_K_TMLIM, o.tmlim);
+    if (o.presol) {
+        lpx_set_int_parm(lp, LPX_K_PRESOL, 1);
+        // The reduced problem is scaled by the SCALE it is given.
+        if (o.noscale) lpx_set_int_parm(lp, LPX_K_SCALE, 0);
+    }
 
     auto start = std::chrono::steady_clock::now();
     int ret = LPX_E_FAULT;
     bool started = true;
-    if (!o.noscale) lpx_scale_prob(lp);
-    if (o.read_bas != nullptr)
-        started = lpx_read_bas(lp, o.read_bas) == 0;
-    else if (o.std_basis)
-        lpx_std_basis(lp);
-    else
-        lpx_adv_basis(lp);
+    // With the presolver, scaling and the starting basis are those of the
+    // reduced problem, made on the presolved path.
+    if (!o.presol) {
+        if (!o.noscale) lpx_scale_prob(lp);
+        if (o.read_bas != nullptr)
+            started = lpx_read_bas(lp, o.read_bas) == 0;
+        else if (o.std_basis)
+            lpx_std_basis(lp);
+        else
+            lpx_adv_basis(lp);
+    }
     if (started) ret = lpx_simplex(lp);
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // After a limit the solution and basis reached so far are still worth having.
     if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o);
-    print_summary(lp, seconds);
+    print_summary(lp, ret, seconds);
     lpx_delete_prob(lp);
-    return ret == LPX_E_OK && ok ? 0 : 1;
+    bool finished = ret == LPX_E_OK || ret == LPX_E_NOPFS || ret == LPX_E_NODFS;
+    return finished && ok ? 0 : 1;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ovix/lpx_print.h"
 #include "ovix/spx.h"
 #include "ovix/lpx_simplex.h"
+#include "ovix/lpp.h"
 #include "ovix/lpx_io.h"
 #include "ovix/tsp.h"
 #include "ovix/iet.h"
