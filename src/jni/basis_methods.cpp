@@ -14,60 +14,55 @@ using namespace ovx::jni;
 
 namespace {
 
-// The library writes up to n (rows of the table) or m (columns) entries, and
-// reads the len entries given; the arrays must hold the larger of the two.
-jlong table_length(jint len, int count) {
-    return array_length(std::max(len, count));
+// A table routine: reads `input` entries of ind/val and writes up to n (rows
+// of the table) or m (columns) entries; the arrays must hold the larger
+// number.  `arg` is the variable or the length the routine takes.
+template <int (*routine)(LPX *, int, int[], double[])>
+jint table_call(JNIEnv *env, jobject self, jint arg, jint input, bool row, jintArray ind,
+                jdoubleArray val, const char *method) {
+    LPX *lp = get_lpx(env, self);
+    int writes = row ? lpx_get_num_cols(lp) : lpx_get_num_rows(lp);
+    jlong length = array_length(std::max(input, writes));
+    IntElements in(env, ind, length, method, "ind");
+    DoubleElements va(env, val, length, method, "val");
+    return routine(lp, arg, in.get(), va.get());
+}
+
+template <int (*routine)(LPX *, int, const int[], const double[], int, double)>
+jint ratio_test(JNIEnv *env, jobject self, jint len, jintArray ind, jdoubleArray val, jint how,
+                jdouble tol, const char *method) {
+    LPX *lp = get_lpx(env, self);
+    IntElements in(env, ind, array_length(len), method, "ind");
+    DoubleElements va(env, val, array_length(len), method, "val");
+    return routine(lp, len, in.get(), va.get(), how, tol);
 }
 
 } // namespace
 
 OVX_JNI_METHOD(jint, evalTabRow, jint k, jintArray ind, jdoubleArray val) {
-    LPX *lp = get_lpx(env, self);
-    jlong length = table_length(0, lpx_get_num_cols(lp));
-    IntElements in(env, ind, length, "evalTabRow", "ind");
-    DoubleElements va(env, val, length, "evalTabRow", "val");
-    return lpx_eval_tab_row(lp, k, in.get(), va.get());
+    return table_call<lpx_eval_tab_row>(env, self, k, 0, true, ind, val, "evalTabRow");
 }
 
 OVX_JNI_METHOD(jint, evalTabCol, jint k, jintArray ind, jdoubleArray val) {
-    LPX *lp = get_lpx(env, self);
-    jlong length = table_length(0, lpx_get_num_rows(lp));
-    IntElements in(env, ind, length, "evalTabCol", "ind");
-    DoubleElements va(env, val, length, "evalTabCol", "val");
-    return lpx_eval_tab_col(lp, k, in.get(), va.get());
+    return table_call<lpx_eval_tab_col>(env, self, k, 0, false, ind, val, "evalTabCol");
 }
 
 OVX_JNI_METHOD(jint, transformRow, jint len, jintArray ind, jdoubleArray val) {
-    LPX *lp = get_lpx(env, self);
-    jlong length = table_length(len, lpx_get_num_cols(lp));
-    IntElements in(env, ind, length, "transformRow", "ind");
-    DoubleElements va(env, val, length, "transformRow", "val");
-    return lpx_transform_row(lp, len, in.get(), va.get());
+    return table_call<lpx_transform_row>(env, self, len, len, true, ind, val, "transformRow");
 }
 
 OVX_JNI_METHOD(jint, transformCol, jint len, jintArray ind, jdoubleArray val) {
-    LPX *lp = get_lpx(env, self);
-    jlong length = table_length(len, lpx_get_num_rows(lp));
-    IntElements in(env, ind, length, "transformCol", "ind");
-    DoubleElements va(env, val, length, "transformCol", "val");
-    return lpx_transform_col(lp, len, in.get(), va.get());
+    return table_call<lpx_transform_col>(env, self, len, len, false, ind, val, "transformCol");
 }
 
 OVX_JNI_METHOD(jint, primRatioTest, jint len, jintArray ind, jdoubleArray val, jint how,
                jdouble tol) {
-    LPX *lp = get_lpx(env, self);
-    IntElements in(env, ind, array_length(len), "primRatioTest", "ind");
-    DoubleElements va(env, val, array_length(len), "primRatioTest", "val");
-    return lpx_prim_ratio_test(lp, len, in.get(), va.get(), how, tol);
+    return ratio_test<lpx_prim_ratio_test>(env, self, len, ind, val, how, tol, "primRatioTest");
 }
 
 OVX_JNI_METHOD(jint, dualRatioTest, jint len, jintArray ind, jdoubleArray val, jint how,
                jdouble tol) {
-    LPX *lp = get_lpx(env, self);
-    IntElements in(env, ind, array_length(len), "dualRatioTest", "ind");
-    DoubleElements va(env, val, array_length(len), "dualRatioTest", "val");
-    return lpx_dual_ratio_test(lp, len, in.get(), va.get(), how, tol);
+    return ratio_test<lpx_dual_ratio_test>(env, self, len, ind, val, how, tol, "dualRatioTest");
 }
 
 namespace {

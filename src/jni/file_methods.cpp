@@ -29,45 +29,24 @@ jobject read_file(JNIEnv *env, jclass cls, jstring fname, const char *method) {
 
 } // namespace
 
-OVX_JNI_METHOD(jboolean, writeMps, jstring fname) {
-    return file_call<lpx_write_mps>(env, self, fname, "writeMps");
-}
+// A method that hands its file name to the routine of the same purpose.
+#define OVX_FILE_METHOD(method, routine)                                                           \
+    OVX_JNI_METHOD(jboolean, method, jstring fname) {                                              \
+        return file_call<routine>(env, self, fname, #method);                                      \
+    }
 
-OVX_JNI_METHOD(jboolean, writeFreemps, jstring fname) {
-    return file_call<lpx_write_freemps>(env, self, fname, "writeFreemps");
-}
+OVX_FILE_METHOD(writeMps, lpx_write_mps)
+OVX_FILE_METHOD(writeFreemps, lpx_write_freemps)
+OVX_FILE_METHOD(writeCpxlp, lpx_write_cpxlp)
+OVX_FILE_METHOD(writeBas, lpx_write_bas)
+OVX_FILE_METHOD(readBas, lpx_read_bas)
+OVX_FILE_METHOD(printProb, lpx_print_prob)
+OVX_FILE_METHOD(printSol, lpx_print_sol)
+OVX_FILE_METHOD(printIps, lpx_print_ips)
+OVX_FILE_METHOD(printMip, lpx_print_mip)
+OVX_FILE_METHOD(printSensBnds, lpx_print_sens_bnds)
 
-OVX_JNI_METHOD(jboolean, writeCpxlp, jstring fname) {
-    return file_call<lpx_write_cpxlp>(env, self, fname, "writeCpxlp");
-}
-
-OVX_JNI_METHOD(jboolean, writeBas, jstring fname) {
-    return file_call<lpx_write_bas>(env, self, fname, "writeBas");
-}
-
-OVX_JNI_METHOD(jboolean, readBas, jstring fname) {
-    return file_call<lpx_read_bas>(env, self, fname, "readBas");
-}
-
-OVX_JNI_METHOD(jboolean, printProb, jstring fname) {
-    return file_call<lpx_print_prob>(env, self, fname, "printProb");
-}
-
-OVX_JNI_METHOD(jboolean, printSol, jstring fname) {
-    return file_call<lpx_print_sol>(env, self, fname, "printSol");
-}
-
-OVX_JNI_METHOD(jboolean, printIps, jstring fname) {
-    return file_call<lpx_print_ips>(env, self, fname, "printIps");
-}
-
-OVX_JNI_METHOD(jboolean, printMip, jstring fname) {
-    return file_call<lpx_print_mip>(env, self, fname, "printMip");
-}
-
-OVX_JNI_METHOD(jboolean, printSensBnds, jstring fname) {
-    return file_call<lpx_print_sens_bnds>(env, self, fname, "printSensBnds");
-}
+#undef OVX_FILE_METHOD
 
 // The readers take the class of the object to make as an argument: the class
 // that the virtual machine passes to a static method is always OvixSolver,
