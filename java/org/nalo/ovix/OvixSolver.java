@@ -873,7 +873,9 @@ public class OvixSolver implements AutoCloseable {
     //     public static Sub readMps(String fname) { return readMps(fname, Sub.class); }
 
     /**
-     * Reads a problem from a file in fixed MPS format.
+     * Reads a problem from a file in fixed MPS format. The new object is an OvixSolver, also
+     * when a subclass names the method; {@link #readMps(String, Class)} makes one of a
+     * subclass.
      *
      * @param fname the file name, not null
      * @return a new object holding the problem, or null when the file cannot be read (the
@@ -885,7 +887,8 @@ public class OvixSolver implements AutoCloseable {
 
     /**
      * Reads a problem from a file in fixed MPS format into a new object of the given class,
-     * made by its constructor without arguments.
+     * made by its constructor without arguments. Should the constructor call native methods,
+     * the problem they create is replaced by the one read.
      *
      * @param <T> the class of the new object
      * @param fname the file name, not null
