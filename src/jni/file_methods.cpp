@@ -52,14 +52,16 @@ OVX_FILE_METHOD(printSensBnds, lpx_print_sens_bnds)
 // that the virtual machine passes to a static method is always OvixSolver,
 // even when a subclass names it.
 
-OVX_JNI_STATIC(jobject, readMps, jclass cls, jstring fname) {
-    return read_file<lpx_read_mps>(env, cls, fname, "readMps");
-}
+// Each reader makes an object of the class that declares it; its "As" form makes
+// one of the class it is given, so that a subclass can read into its own kind.
+#define OVX_READ_METHOD(method, routine)                                                           \
+    OVX_JNI_STATIC(jobject, method, jstring fname) {                                               \
+        return read_file<routine>(env, declaring, fname, #method);                                 \
+    }                                                                                              \
+    OVX_JNI_STATIC(jobject, method##As, jclass cls, jstring fname) {                               \
+        return read_file<routine>(env, cls, fname, #method);                                       \
+    }
 
-OVX_JNI_STATIC(jobject, readFreemps, jclass cls, jstring fname) {
-    return read_file<lpx_read_freemps>(env, cls, fname, "readFreemps");
-}
-
-OVX_JNI_STATIC(jobject, readCpxlp, jclass cls, jstring fname) {
-    return read_file<lpx_read_cpxlp>(env, cls, fname, "readCpxlp");
-}
+OVX_READ_METHOD(readMps, lpx_read_mps)
+OVX_READ_METHOD(readFreemps, lpx_read_freemps)
+OVX_READ_METHOD(readCpxlp, lpx_read_cpxlp)

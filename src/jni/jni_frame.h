@@ -16,11 +16,11 @@
     extern "C" JNIEXPORT result JNICALL Java_org_nalo_ovix_OvixSolver_##name(                      \
         JNIEnv *env, jobject self __VA_OPT__(, ) __VA_ARGS__)
 
-// Declares the static native method `name` of the class (its second
-// argument, the class that declares the method, is not used).
+// Declares the static native method `name` of the class; `declaring` is the
+// class that declares the method (OvixSolver, whichever class named it).
 #define OVX_JNI_STATIC(result, name, ...)                                                          \
     extern "C" JNIEXPORT result JNICALL Java_org_nalo_ovix_OvixSolver_##name(                      \
-        JNIEnv *env, jclass __VA_OPT__(, ) __VA_ARGS__)
+        JNIEnv *env, [[maybe_unused]] jclass declaring __VA_OPT__(, ) __VA_ARGS__)
 
 namespace ovx::jni {
 

@@ -216,8 +216,8 @@ class NativeMethodsTest : public ::testing::Test {
         return reinterpret_cast<jstring>(const_cast<char *>(s.c_str()));
     }
     jobject read_mps(const std::string &path, FakeClass &cls) {
-        return Java_org_nalo_ovix_OvixSolver_readMps(&env_, nullptr, reinterpret_cast<jclass>(&cls),
-                                                     str(path));
+        return Java_org_nalo_ovix_OvixSolver_readMpsAs(&env_, nullptr,
+                                                       reinterpret_cast<jclass>(&cls), str(path));
     }
     // An OvixSolver read from a Netlib file and solved to its optimum.
     jobject solved(const std::string &name) {

@@ -871,6 +871,7 @@ public class OvixSolver implements AutoCloseable {
     // reader also comes in a form that takes the class of the object to make; a subclass
     // offers its own reader through it:
     //     public static Sub readMps(String fname) { return readMps(fname, Sub.class); }
+    // The natives without a class argument make an OvixSolver, the class that declares them.
 
     /**
      * Reads a problem from a file in fixed MPS format. The new object is an OvixSolver, also
@@ -881,9 +882,7 @@ public class OvixSolver implements AutoCloseable {
      * @return a new object holding the problem, or null when the file cannot be read (the
      *     library has printed why)
      */
-    public static OvixSolver readMps(String fname) {
-        return readMps(fname, OvixSolver.class);
-    }
+    public static native OvixSolver readMps(String fname);
 
     /**
      * Reads a problem from a file in fixed MPS format into a new object of the given class,
@@ -897,10 +896,10 @@ public class OvixSolver implements AutoCloseable {
      *     the constructor, or its absence, reaches the caller
      */
     public static <T extends OvixSolver> T readMps(String fname, Class<T> cls) {
-        return cls.cast(readMps(cls.asSubclass(OvixSolver.class), fname));
+        return cls.cast(readMpsAs(cls.asSubclass(OvixSolver.class), fname));
     }
 
-    private static native OvixSolver readMps(Class<? extends OvixSolver> cls, String fname);
+    private static native OvixSolver readMpsAs(Class<? extends OvixSolver> cls, String fname);
 
     /**
      * Reads a problem from a file in free MPS format.
@@ -908,9 +907,7 @@ public class OvixSolver implements AutoCloseable {
      * @param fname the file name, not null
      * @return a new object holding the problem, or null when the file cannot be read
      */
-    public static OvixSolver readFreemps(String fname) {
-        return readFreemps(fname, OvixSolver.class);
-    }
+    public static native OvixSolver readFreemps(String fname);
 
     /**
      * Reads a problem from a file in free MPS format into a new object of the given class.
@@ -922,10 +919,10 @@ public class OvixSolver implements AutoCloseable {
      * @see #readMps(String, Class)
      */
     public static <T extends OvixSolver> T readFreemps(String fname, Class<T> cls) {
-        return cls.cast(readFreemps(cls.asSubclass(OvixSolver.class), fname));
+        return cls.cast(readFreempsAs(cls.asSubclass(OvixSolver.class), fname));
     }
 
-    private static native OvixSolver readFreemps(Class<? extends OvixSolver> cls, String fname);
+    private static native OvixSolver readFreempsAs(Class<? extends OvixSolver> cls, String fname);
 
     /**
      * Reads a problem from a file in CPLEX LP format.
@@ -933,9 +930,7 @@ public class OvixSolver implements AutoCloseable {
      * @param fname the file name, not null
      * @return a new object holding the problem, or null when the file cannot be read
      */
-    public static OvixSolver readCpxlp(String fname) {
-        return readCpxlp(fname, OvixSolver.class);
-    }
+    public static native OvixSolver readCpxlp(String fname);
 
     /**
      * Reads a problem from a file in CPLEX LP format into a new object of the given class.
@@ -947,10 +942,10 @@ public class OvixSolver implements AutoCloseable {
      * @see #readMps(String, Class)
      */
     public static <T extends OvixSolver> T readCpxlp(String fname, Class<T> cls) {
-        return cls.cast(readCpxlp(cls.asSubclass(OvixSolver.class), fname));
+        return cls.cast(readCpxlpAs(cls.asSubclass(OvixSolver.class), fname));
     }
 
-    private static native OvixSolver readCpxlp(Class<? extends OvixSolver> cls, String fname);
+    private static native OvixSolver readCpxlpAs(Class<? extends OvixSolver> cls, String fname);
 
     // Interior-point solution
 
