@@ -17,6 +17,8 @@
 #include "ovix/spx.h"
 #include "ovix/lpx_simplex.h"
 #include "ovix/lpx_io.h"
+#include "ovix/mip.h"
+#include "ovix/lpx_mip.h"
 #include "ovix/ovix_jni.h"
 
 #endif
