@@ -118,14 +118,70 @@ MIPNODE *mark_path(MIPTREE *tree, MIPNODE *node) {
     return root;
 }
 
-// Type, bounds and status of variable k of the LP object.
+// Type, bounds and status of variable k of the LP object, read from its
+// records.
 void get_var(LPX *lp, int m, int k, int *type, double *lb, double *ub, int *stat) {
     if (k <= m) {
-        lpx_get_row_bnds(lp, k, type, lb, ub);
-        *stat = lpx_get_row_stat(lp, k);
+        const LPXROW *row = lp->row[k];
+        *type = row->type, *lb = row->lb, *ub = row->ub, *stat = row->stat;
     } else {
-        lpx_get_col_bnds(lp, k - m, type, lb, ub);
-        *stat = lpx_get_col_stat(lp, k - m);
+        const LPXCOL *col = lp->col[k - m];
+        *type = col->type, *lb = col->lb, *ub = col->ub, *stat = col->stat;
+    }
+}
+
+void set_bnds(LPX *lp, int m, int k, int type, double lb, double ub) {
+    if (k <= m)
+        lpx_set_row_bnds(lp, k, type, lb, ub);
+    else
+        lpx_set_col_bnds(lp, k - m, type, lb, ub);
+}
+
+void set_stat(LPX *lp, int m, int k, int stat) {
+    if (k <= m)
+        lpx_set_row_stat(lp, k, stat);
+    else
+        lpx_set_col_stat(lp, k - m, stat);
+}
+
+// The state that a node inherits, computed into saved_*: the reference state
+// (rows free with zero bounds and basic, columns fixed at zero and non-basic)
+// changed by the lists of every node from the root down to the node's
+// parent.  Every entry was recorded by a freeze from a state in which each
+// status fits its type, so plain assignment gives what setting the bounds
+// and statuses one by one in the LP object would.
+void inherited_state(MIPTREE *tree, MIPNODE *root) {
+    int m = tree->m, n = tree->n;
+    for (int k = 1; k <= m + n; k++) {
+        tree->saved_type[k] = k <= m ? LPX_FR : LPX_FX;
+        tree->saved_lb[k] = tree->saved_ub[k] = 0.0;
+        tree->saved_stat[k] = k <= m ? LPX_BS : LPX_NS;
+    }
+    for (MIPNODE *on = root; on->path_next != nullptr; on = on->path_next) {
+        for (MIPBNDS *b = on->bnds; b != nullptr; b = b->next) {
+            tree->saved_type[b->k] = b->type;
+            tree->saved_lb[b->k] = b->lb;
+            tree->saved_ub[b->k] = b->ub;
+        }
+        for (MIPSTAT *s = on->stat; s != nullptr; s = s->next) tree->saved_stat[s->k] = s->stat;
+    }
+}
+
+// Brings the LP object to the state in saved_*, touching only the variables
+// that differ: while no status changes, the factorization of the basis
+// stays valid, so a child solved right after its parent needs none.
+void restore_inherited(MIPTREE *tree) {
+    LPX *lp = tree->lp;
+    int m = tree->m, n = tree->n;
+    for (int k = 1; k <= m + n; k++) {
+        int type, stat;
+        double lb, ub;
+        get_var(lp, m, k, &type, &lb, &ub, &stat);
+        if (type != tree->saved_type[k] || lb != tree->saved_lb[k] || ub != tree->saved_ub[k]) {
+            set_bnds(lp, m, k, tree->saved_type[k], tree->saved_lb[k], tree->saved_ub[k]);
+            get_var(lp, m, k, &type, &lb, &ub, &stat);
+        }
+        if (stat != tree->saved_stat[k]) set_stat(lp, m, k, tree->saved_stat[k]);
     }
 }
 
@@ -194,36 +250,16 @@ void mip_revive_node(MIPTREE *tree, int p) {
     if (tree->curr != nullptr) lib_fault("mip_revive_node: current subproblem already exists");
     tree->curr = node;
     MIPNODE *root = mark_path(tree, node);
-
+    inherited_state(tree, root);
+    restore_inherited(tree);
     LPX *lp = tree->lp;
-    int m = tree->m, n = tree->n;
-    for (int i = 1; i <= m; i++) {
-        lpx_set_row_bnds(lp, i, LPX_FR, 0.0, 0.0);
-        lpx_set_row_stat(lp, i, LPX_BS);
-    }
-    for (int j = 1; j <= n; j++) {
-        lpx_set_col_bnds(lp, j, LPX_FX, 0.0, 0.0);
-        lpx_set_col_stat(lp, j, LPX_NS);
-    }
-    for (MIPNODE *on = root; on != nullptr; on = on->path_next) {
-        if (on->path_next == nullptr) {
-            for (int k = 1; k <= m + n; k++)
-                get_var(lp, m, k, &tree->saved_type[k], &tree->saved_lb[k], &tree->saved_ub[k],
-                        &tree->saved_stat[k]);
-        }
-        for (MIPBNDS *b = on->bnds; b != nullptr; b = b->next) {
-            if (b->k <= m)
-                lpx_set_row_bnds(lp, b->k, b->type, b->lb, b->ub);
-            else
-                lpx_set_col_bnds(lp, b->k - m, b->type, b->lb, b->ub);
-        }
-        for (MIPSTAT *s = on->stat; s != nullptr; s = s->next) {
-            if (s->k <= m)
-                lpx_set_row_stat(lp, s->k, s->stat);
-            else
-                lpx_set_col_stat(lp, s->k - m, s->stat);
-        }
-    }
+    int m = tree->m;
+    for (MIPBNDS *b = node->bnds; b != nullptr; b = b->next)
+        set_bnds(lp, m, b->k, b->type, b->lb, b->ub);
+    for (MIPSTAT *s = node->stat; s != nullptr; s = s->next) set_stat(lp, m, s->k, s->stat);
+    // As after setting every bound: the stored basic solution is void.
+    lpx_put_solution(lp, LPX_P_UNDEF, LPX_D_UNDEF, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr);
     release_changes(tree, node);
 }
 
