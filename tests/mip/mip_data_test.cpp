@@ -37,6 +37,13 @@ class MipData : public testing::TestWithParam<Case> {};
 
 TEST_P(MipData, SolvesToTheKnownOptimum) {
     auto [name, branch, btrack] = GetParam();
+#ifdef __SANITIZE_ADDRESS__
+    // The weaker branching rules take lseu and egout through up to 200000
+    // nodes: a minute each under the sanitizers, which the smaller problems
+    // and the generated ones cover on the same paths.
+    if ((name == "lseu" || name == "egout") && branch >= 0 && branch != 2)
+        GTEST_SKIP() << "long search, run in the release build";
+#endif
     const MipProblem *problem = nullptr;
     std::vector<MipProblem> all = mip_test::mip_problems();
     for (const MipProblem &p : all)
