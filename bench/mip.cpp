@@ -163,10 +163,7 @@ int main(int argc, char **argv) {
         else
             dir = argv[a];
     }
-    std::vector<std::filesystem::path> files;
-    for (const auto &e : std::filesystem::directory_iterator(dir))
-        if (e.path().extension() == ".mps") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    std::vector<std::filesystem::path> files = bench::mps_files(dir);
     auto optima = read_optima(dir / "optimal.tsv");
 
     std::printf("%-10s %2s %2s %5s %5s %5s %4s %-6s %17s %8s %8s %8s %8s %9s %10s\n", "name", "br",

@@ -24,6 +24,8 @@
 
 #include <ovix.h>
 
+#include "bench_util.h"
+
 namespace {
 
 int swallow(void *, const char *) {
@@ -81,10 +83,7 @@ int main(int argc, char **argv) {
         else
             dir = argv[a];
     }
-    std::vector<std::filesystem::path> files;
-    for (const auto &e : std::filesystem::directory_iterator(dir))
-        if (e.path().extension() == ".mps") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    std::vector<std::filesystem::path> files = bench::mps_files(dir);
     auto optima = read_optima(dir / "optimal.tsv");
 
     std::printf("%-10s %6s %6s %7s %4s %-6s %20s %10s %7s %8s %10s\n", "name", "rows", "cols",

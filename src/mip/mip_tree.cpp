@@ -130,6 +130,11 @@ void get_var(LPX *lp, int m, int k, int *type, double *lb, double *ub, int *stat
     }
 }
 
+// Whether variable k has the type and bounds it inherited.
+bool inherited_bounds(const MIPTREE *tree, int k, int type, double lb, double ub) {
+    return type == tree->saved_type[k] && lb == tree->saved_lb[k] && ub == tree->saved_ub[k];
+}
+
 void set_bnds(LPX *lp, int m, int k, int type, double lb, double ub) {
     if (k <= m)
         lpx_set_row_bnds(lp, k, type, lb, ub);
@@ -177,7 +182,7 @@ void restore_inherited(MIPTREE *tree) {
         int type, stat;
         double lb, ub;
         get_var(lp, m, k, &type, &lb, &ub, &stat);
-        if (type != tree->saved_type[k] || lb != tree->saved_lb[k] || ub != tree->saved_ub[k]) {
+        if (!inherited_bounds(tree, k, type, lb, ub)) {
             set_bnds(lp, m, k, tree->saved_type[k], tree->saved_lb[k], tree->saved_ub[k]);
             get_var(lp, m, k, &type, &lb, &ub, &stat);
         }
@@ -274,7 +279,7 @@ void mip_freeze_node(MIPTREE *tree) {
         int type, stat;
         double lb, ub;
         get_var(lp, m, k, &type, &lb, &ub, &stat);
-        if (type != tree->saved_type[k] || lb != tree->saved_lb[k] || ub != tree->saved_ub[k]) {
+        if (!inherited_bounds(tree, k, type, lb, ub)) {
             MIPBNDS *b = pool_atom<MIPBNDS>(tree->bnds_pool);
             b->k = k;
             b->type = type;
