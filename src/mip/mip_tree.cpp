@@ -262,9 +262,11 @@ void mip_revive_node(MIPTREE *tree, int p) {
     for (MIPBNDS *b = node->bnds; b != nullptr; b = b->next)
         set_bnds(lp, m, b->k, b->type, b->lb, b->ub);
     for (MIPSTAT *s = node->stat; s != nullptr; s = s->next) set_stat(lp, m, s->k, s->stat);
-    // As after setting every bound: the stored basic solution is void.
-    lpx_put_solution(lp, LPX_P_UNDEF, LPX_D_UNDEF, nullptr, nullptr, nullptr, nullptr, nullptr,
-                     nullptr);
+    // As after setting every bound: the stored basic solution is void (a
+    // changed bound has seen to that already, as a rule).
+    if (lpx_get_prim_stat(lp) != LPX_P_UNDEF || lpx_get_dual_stat(lp) != LPX_D_UNDEF)
+        lpx_put_solution(lp, LPX_P_UNDEF, LPX_D_UNDEF, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr);
     release_changes(tree, node);
 }
 
