@@ -3,6 +3,7 @@
 // object in which the current subproblem lives.
 
 #include <cfloat>
+#include <utility>
 
 #include "env/lib_internal.h"
 #include "ovix/lpx_simplex.h"
@@ -130,8 +131,8 @@ void get_var(LPX *lp, int m, int k, int *type, double *lb, double *ub, int *stat
     }
 }
 
-// Whether variable k has the type and bounds it inherited.
-bool inherited_bounds(const MIPTREE *tree, int k, int type, double lb, double ub) {
+// Whether variable k has the type and bounds held for it in saved_*.
+bool has_saved_bounds(const MIPTREE *tree, int k, int type, double lb, double ub) {
     return type == tree->saved_type[k] && lb == tree->saved_lb[k] && ub == tree->saved_ub[k];
 }
 
@@ -172,17 +173,30 @@ void inherited_state(MIPTREE *tree, MIPNODE *root) {
     }
 }
 
+// Exchanges the values of saved_* with those of the node's own change lists
+// (each names a variable at most once, as freeze writes them): done once,
+// saved_* hold the node's own state; done again, its inherited state.
+void swap_own_changes(MIPTREE *tree, MIPNODE *node) {
+    for (MIPBNDS *b = node->bnds; b != nullptr; b = b->next) {
+        std::swap(tree->saved_type[b->k], b->type);
+        std::swap(tree->saved_lb[b->k], b->lb);
+        std::swap(tree->saved_ub[b->k], b->ub);
+    }
+    for (MIPSTAT *s = node->stat; s != nullptr; s = s->next)
+        std::swap(tree->saved_stat[s->k], s->stat);
+}
+
 // Brings the LP object to the state in saved_*, touching only the variables
 // that differ: while no status changes, the factorization of the basis
 // stays valid, so a child solved right after its parent needs none.
-void restore_inherited(MIPTREE *tree) {
+void restore_state(MIPTREE *tree) {
     LPX *lp = tree->lp;
     int m = tree->m, n = tree->n;
     for (int k = 1; k <= m + n; k++) {
         int type, stat;
         double lb, ub;
         get_var(lp, m, k, &type, &lb, &ub, &stat);
-        if (!inherited_bounds(tree, k, type, lb, ub)) {
+        if (!has_saved_bounds(tree, k, type, lb, ub)) {
             set_bnds(lp, m, k, tree->saved_type[k], tree->saved_lb[k], tree->saved_ub[k]);
             get_var(lp, m, k, &type, &lb, &ub, &stat);
         }
@@ -256,12 +270,10 @@ void mip_revive_node(MIPTREE *tree, int p) {
     tree->curr = node;
     MIPNODE *root = mark_path(tree, node);
     inherited_state(tree, root);
-    restore_inherited(tree);
+    swap_own_changes(tree, node);
+    restore_state(tree);
+    swap_own_changes(tree, node);
     LPX *lp = tree->lp;
-    int m = tree->m;
-    for (MIPBNDS *b = node->bnds; b != nullptr; b = b->next)
-        set_bnds(lp, m, b->k, b->type, b->lb, b->ub);
-    for (MIPSTAT *s = node->stat; s != nullptr; s = s->next) set_stat(lp, m, s->k, s->stat);
     // As after setting every bound: the stored basic solution is void (a
     // changed bound has seen to that already, as a rule).
     if (lpx_get_prim_stat(lp) != LPX_P_UNDEF || lpx_get_dual_stat(lp) != LPX_D_UNDEF)
@@ -281,7 +293,7 @@ void mip_freeze_node(MIPTREE *tree) {
         int type, stat;
         double lb, ub;
         get_var(lp, m, k, &type, &lb, &ub, &stat);
-        if (!inherited_bounds(tree, k, type, lb, ub)) {
+        if (!has_saved_bounds(tree, k, type, lb, ub)) {
             MIPBNDS *b = pool_atom<MIPBNDS>(tree->bnds_pool);
             b->k = k;
             b->type = type;

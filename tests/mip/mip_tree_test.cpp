@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
+#include "ovix/lpx_basis.h"
 #include "mip/mip_test_util.h"
 
 namespace {
@@ -246,6 +247,14 @@ TEST(MipTree, SolveNodeSetsTheParametersOfTheNodeLp) {
         } else {
             EXPECT_EQ(lpx_get_status(tree->lp), LPX_OPT);
             EXPECT_EQ(lpx_get_obj_val(tree->lp), 2.0);
+            // Revived again, the node has no solution yet, but its basis is
+            // the one just factorized.
+            mip_freeze_node(tree);
+            mip_revive_node(tree, 1);
+            EXPECT_EQ(lpx_get_status(tree->lp), LPX_UNDEF);
+            EXPECT_TRUE(lpx_is_b_avail(tree->lp));
+            EXPECT_EQ(mip_solve_node(tree), LPX_E_OK);
+            EXPECT_EQ(lpx_get_int_parm(tree->lp, LPX_K_ITCNT), 2);
         }
         mip_delete_tree(tree);
     }
