@@ -402,3 +402,21 @@ TEST(Ovxsol, MpsFileWithTabsIsReadAgainAsFreeMps) {
     EXPECT_FALSE(contains(fixed.out, "free MPS")) << fixed.out;
     EXPECT_EQ(summary_of(fixed).status, "UNDEFINED");
 }
+
+TEST(Ovxsol, IntegerColumnWithAFractionalBoundIsRefused) {
+    Scratch dir;
+    std::string bad = dir.path("half.mps");
+    std::ofstream(bad)
+        << "NAME          HALF\nROWS\n N  obj\n L  c1\nCOLUMNS\n"
+           "    M1        'MARKER'                 'INTORG'\n"
+           "    x         obj       -1             c1        2\n"
+           "    M2        'MARKER'                 'INTEND'\n"
+           "RHS\n    rhs       c1        3\nBOUNDS\n UP bnd       x         2.5\nENDATA\n";
+    Outcome half = ovxsol({bad, "--output", dir.path("half.txt")});
+    EXPECT_EQ(half.status, 1);
+    EXPECT_TRUE(
+        contains(half.out, "\nlpx_integer: integer column 1 has non-integer upper bound 2.5\n"))
+        << half.out;
+    EXPECT_EQ(summary_of(half).status, "UNDEFINED");
+    EXPECT_EQ(slurp(dir.path("half.txt")), "");
+}
