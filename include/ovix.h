@@ -19,6 +19,9 @@
 #include "ovix/lpx_io.h"
 #include "ovix/mip.h"
 #include "ovix/lpx_mip.h"
+#include "ovix/tsp.h"
+#include "ovix/iet.h"
+#include "ovix/ios.h"
 #include "ovix/ovix_jni.h"
 
 #endif
