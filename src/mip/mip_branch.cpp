@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "basis/drtom.h"
 #include "mip/mip_internal.h"
 #include "ovix/lpx_basis.h"
 
@@ -15,56 +16,10 @@ int nearer_side(double x) {
     return std::ceil(x) - x > x - std::floor(x) ? -1 : +1;
 }
 
-// Degradation of the objective when the basic column variable with table row
-// (ind, val) is forced from x to its floor (how = -1) or ceiling (how = +1):
-// the reduced cost of the non-basic variable that the dual ratio test lets
-// enter, times the change that variable needs.  An infeasible branch gives
-// the largest finite value with the sign of a degradation.
+// Penalty of moving basic column x to its floor (how = -1) or ceiling.
 double penalty(MIPTREE *tree, int len, const int ind[], const double val[], double x, int how) {
-    LPX *lp = tree->lp;
-    int m = tree->m;
-    bool minimize = tree->dir == LPX_MIN;
-    int k = lpx_dual_ratio_test(lp, len, ind, val, how, 1e-8);
-    if (k == 0) return minimize ? +DBL_MAX : -DBL_MAX;
-    int t;
-    for (t = 1; t <= len; t++)
-        if (ind[t] == k) break;
-    xassert(1 <= t && t <= len);
-    double alfa = val[t];
-    double delta_j = how < 0 ? std::floor(x) - x : std::ceil(x) - x;
-    double delta_k = delta_j / alfa;
-    // An integer variable moves by whole units.
-    if (k > m && tree->is_int[k - m] && std::fabs(delta_k - std::floor(delta_k + 0.5)) > 0.001)
-        delta_k = delta_k > 0.0 ? std::ceil(delta_k) : std::floor(delta_k);
-    int stat;
-    double d;
-    if (k <= m) {
-        stat = lpx_get_row_stat(lp, k);
-        d = lpx_get_row_dual(lp, k);
-    } else {
-        stat = lpx_get_col_stat(lp, k - m);
-        d = lpx_get_col_dual(lp, k - m);
-    }
-    // A reduced cost of the wrong sign is a dual infeasibility within the
-    // tolerance: it counts as zero.
-    if (minimize) {
-        if ((stat == LPX_NL && d < 0.0) || (stat == LPX_NU && d > 0.0) || stat == LPX_NF) d = 0.0;
-    } else {
-        if ((stat == LPX_NL && d > 0.0) || (stat == LPX_NU && d < 0.0) || stat == LPX_NF) d = 0.0;
-    }
-    double delta_z = d * delta_k;
-    if (minimize)
-        xassert(delta_z >= 0.0);
-    else
-        xassert(delta_z <= 0.0);
-    return delta_z;
-}
-
-void print_branch_bound(const char *which, double z, double dz) {
-    if (std::fabs(dz) == DBL_MAX)
-        lib_print("branch_drtom: %s is infeasible", which);
-    else
-        lib_print("branch_drtom: %s bound is %.9e", which, z + dz);
+    return ovx::basis::drtom_penalty(tree->lp, len, ind, val, x, how, tree->dir == LPX_MIN,
+                                     [tree](int j) { return tree->is_int[j] != 0; });
 }
 
 } // namespace
@@ -137,8 +92,8 @@ void branch_drtom(MIPTREE *tree) {
     if (tree->msg_lev >= 3) {
         double z = lpx_get_obj_val(lp);
         lib_print("branch_drtom: column %d chosen to branch on", jj);
-        print_branch_bound("down-branch", z, dd_dn);
-        print_branch_bound("up-branch  ", z, dd_up);
+        ovx::basis::print_drtom_bound("branch_drtom", "down-branch", z, dd_dn);
+        ovx::basis::print_drtom_bound("branch_drtom", "up-branch  ", z, dd_up);
     }
     branch_on(tree, jj, next);
 }
