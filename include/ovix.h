@@ -18,6 +18,8 @@
 #include "ovix/lpx_simplex.h"
 #include "ovix/lpp.h"
 #include "ovix/lpx_io.h"
+#include "ovix/mip.h"
+#include "ovix/lpx_mip.h"
 #include "ovix/tsp.h"
 #include "ovix/iet.h"
 #include "ovix/ios.h"
