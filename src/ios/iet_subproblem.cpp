@@ -45,6 +45,7 @@ struct RowSide {
     static constexpr int kDelEvent = IET_DEL_ROW;
     static constexpr const char *kNoun = "row";
     static constexpr const char *kArg = "i";
+    static constexpr const char *kDuplicate = "duplicate column indices not allowed";
     static IETROW *checked(IET *iet, int i, const char *who) { return row_of(iet, i, who); }
     static IETRGD *desc_of(const IETAIJ *aij) { return aij->row; }
     static IETAIJ *next_in_list(const IETAIJ *aij) { return aij->r_next; }
@@ -72,6 +73,8 @@ struct ColSide {
     static constexpr int kDelEvent = IET_DEL_COL;
     static constexpr const char *kNoun = "column";
     static constexpr const char *kArg = "j";
+    // The wording that callers of the column form match, kept as it reads.
+    static constexpr const char *kDuplicate = "duplicate row indices now allowed";
     static IETCOL *checked(IET *iet, int j, const char *who) { return col_of(iet, j, who); }
     static IETCGD *desc_of(const IETAIJ *aij) { return aij->col; }
     static IETAIJ *next_in_list(const IETAIJ *aij) { return aij->c_next; }
@@ -117,8 +120,7 @@ void set_pattern(IET *iet, int k, int len, const int ind[], const double val[], 
         auto *other = Other::recs(iet)[o];
         // New elements go to the head of the other side's lists.
         if (other->ptr != nullptr && Side::desc_of(other->ptr) == rec->glob)
-            lib_fault("%s: %s = %d; ind[%d] = %d; duplicate %s indices not allowed", who,
-                      Side::kArg, k, t, o, Other::kNoun);
+            lib_fault("%s: %s = %d; ind[%d] = %d; %s", who, Side::kArg, k, t, o, Side::kDuplicate);
         if (val[t] == 0.0)
             lib_fault("%s: %s = %d; ind[%d] = %d; zero element not allowed", who, Side::kArg, k, t,
                       o);

@@ -242,8 +242,8 @@ IET *iet_create_tree(void) {
     iet->row[0] = nullptr;
     iet->col = ovx::alloc<IETCOL *>(1 + iet->n_max);
     iet->col[0] = nullptr;
-    IETNPD *root = new_node(iet, nullptr);
-    xassert(root->p == 1);
+    int p = new_node(iet, nullptr)->p;
+    xassert(p == 1);
     return iet;
 }
 

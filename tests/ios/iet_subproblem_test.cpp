@@ -386,7 +386,7 @@ TEST(IetSubproblemDeathTest, MisuseIsFatal) {
          [](IET *t) { iet_set_mat_col(t, 1, -1, one, v); }},
         {"iet_set_mat_col: j = 2; ind[2] = 4; row index out of range",
          [](IET *t) { iet_set_mat_col(t, 2, 2, four, v); }},
-        {"iet_set_mat_col: j = 1; ind[2] = 1; duplicate row indices not allowed",
+        {"iet_set_mat_col: j = 1; ind[2] = 1; duplicate row indices now allowed",
          [](IET *t) { iet_set_mat_col(t, 1, 2, two_ones, v); }},
         {"iet_set_mat_col: j = 1; ind[1] = 1; zero element not allowed",
          [](IET *t) { iet_set_mat_col(t, 1, 1, one, v0 + 1); }},

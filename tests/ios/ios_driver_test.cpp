@@ -73,11 +73,23 @@ TEST(IosDriver, AnInfeasibleRootEndsWithResultOne) {
 }
 
 // With column generation the search goes on and asks for columns; the price
-// of the violated row is the phase 1 multiplier, then minus its dual value.
+// of the violated row is the phase 1 multiplier, signed by the direction,
+// then minus its dual value.
 TEST(IosDriver, WithColumnGenerationAnInfeasibleRootAsksForColumns) {
-    for (bool add : {false, true}) {
-        SCOPED_TRACE(add);
-        Mip mip = single(IOS_MIN, 1.0, {IET_LO, 3.0, 0.0}, 1.0);
+    struct Case {
+        int dir;
+        bool add;
+        double y_cost, pi0, best; // the column added, the first price, the optimum
+    };
+    const Case cases[] = {
+        {IOS_MIN, false, 0.0, -1.0, 0.0},
+        {IOS_MIN, true, 2.0, -1.0, 5.0}, // x = 1, y = 2
+        {IOS_MAX, false, 0.0, +1.0, 0.0},
+        {IOS_MAX, true, -2.0, +1.0, -3.0}, // x = 1, y = 2
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dir << " " << c.add);
+        Mip mip = single(c.dir, 1.0, {IET_LO, 3.0, 0.0}, 1.0);
         std::vector<double> pi_seen, minus_dual;
         Search s;
         s.mip = &mip;
@@ -89,11 +101,11 @@ TEST(IosDriver, WithColumnGenerationAnInfeasibleRootAsksForColumns) {
             ios_get_row_soln(ios, 1, nullptr, &dual);
             pi_seen.push_back(ios_get_row_pi(ios, 1));
             minus_dual.push_back(-dual);
-            if (add && ios_get_num_cols(ios) == 1) {
+            if (c.add && ios_get_num_cols(ios) == 1) {
                 ios_add_cols(ios, 1);
                 ios_set_col_bnds(ios, 2, IET_DB, 0.0, 5.0);
                 ios_set_col_kind(ios, 2, IOS_INT);
-                ios_set_obj_coef(ios, 2, 2.0);
+                ios_set_obj_coef(ios, 2, c.y_cost);
                 int row[] = {0, 1};
                 double one[] = {0, 1.0};
                 ios_set_mat_col(ios, 2, 1, row, one);
@@ -102,14 +114,16 @@ TEST(IosDriver, WithColumnGenerationAnInfeasibleRootAsksForColumns) {
         Capture out;
         EXPECT_EQ(run(s), 0);
         ASSERT_GE(pi_seen.size(), 1u);
-        EXPECT_EQ(pi_seen[0], -1.0) << "x = 1 < 3: the row's infeasibility falls as it rises";
-        if (!add) {
+        // x = 1 < 3: the row's infeasibility falls as it rises; the sign
+        // follows the direction.
+        EXPECT_EQ(pi_seen[0], c.pi0);
+        if (!c.add) {
             EXPECT_FALSE(s.found);
             EXPECT_TRUE(out.has("PROBLEM HAS NO INTEGER FEASIBLE SOLUTION"));
             continue;
         }
         ASSERT_TRUE(s.found);
-        EXPECT_EQ(s.best, 5.0); // x = 1, y = 2
+        EXPECT_EQ(s.best, c.best);
         ASSERT_GE(pi_seen.size(), 2u);
         EXPECT_EQ(pi_seen[1], minus_dual[1]) << "optimal: the negated dual value";
         EXPECT_NE(pi_seen[1], 0.0);

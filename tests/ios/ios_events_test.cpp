@@ -403,7 +403,7 @@ TEST(IosEventsDeathTest, MisuseOutsideTheCallbackIsFatalInTheSuitesNames) {
          }},
         {"ios_set_mat_row: i = 1; ind[2] = 1; duplicate column indices not allowed",
          [](IOS *ios) { ios_set_mat_row(ios, 1, 2, twice, val); }},
-        {"ios_set_mat_col: j = 2; ind[2] = 1; duplicate row indices not allowed",
+        {"ios_set_mat_col: j = 2; ind[2] = 1; duplicate row indices now allowed",
          [](IOS *ios) { ios_set_mat_col(ios, 2, 2, twice, val); }},
         {"ios_del_rows: num[1] = 3; row number out of range",
          [](IOS *ios) { ios_del_rows(ios, 1, three); }},
