@@ -336,6 +336,10 @@ void process_fixed_col(LPP *lpp, LPPCOL *col) {
         if (row->lb != row->ub) {
             if (row->lb != kNoLower) row->lb -= share;
             if (row->ub != kNoUpper) row->ub -= share;
+            // Rounding may make the two shifted bounds of a range row
+            // coincide; the row must stay a range row, since its recovered
+            // status has to fit its type.
+            if (row->lb == row->ub) row->ub = std::nextafter(row->lb, kNoUpper);
         } else {
             row->lb = row->ub = row->lb - share;
         }
