@@ -225,6 +225,11 @@ TEST(PresolvedSimplex, FailuresStoreNothingAndFreeEverything) {
         EXPECT_EQ(cap.lines.back(), c.last);
         EXPECT_EQ(lpx_get_status(lp), status);
         EXPECT_EQ(lpx_get_col_prim(lp, 1), x1);
+        // Told at message level 3 only.
+        lpx_set_int_parm(lp, LPX_K_MSGLEV, 2);
+        cap.lines.clear();
+        EXPECT_EQ(lpx_simplex(lp), c.ret);
+        for (const std::string &line : cap.lines) EXPECT_NE(line, c.last);
         lpx_delete_prob(lp);
     }
 }
