@@ -11,6 +11,9 @@
 //   two of the rows above;
 // - a small covering LP that is left for the simplex method, its columns
 //   bounded by singleton rows.
+// A second table presolves a knapsack LP, one row over columns that are all
+// singletons of it, which the presolver keeps whole: testing every column for
+// an implied free singleton must not cost the length of the row each time.
 
 #include <algorithm>
 #include <ctime>
@@ -126,6 +129,28 @@ LPX *generate(int target_nnz, unsigned seed) {
     return lp;
 }
 
+// max sum of c_j x_j subject to sum of w_j x_j <= n / 4, x in [0, 1].
+LPX *knapsack(int n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> weight(1, 2), value(1, 3);
+    LPX *lp = lpx_create_prob();
+    lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
+    lpx_set_obj_dir(lp, LPX_MAX);
+    lpx_add_rows(lp, 1);
+    lpx_add_cols(lp, n);
+    lpx_set_row_bnds(lp, 1, LPX_UP, 0.0, n / 4.0);
+    std::vector<int> ind(1 + n);
+    std::vector<double> val(1 + n);
+    for (int j = 1; j <= n; j++) {
+        lpx_set_col_bnds(lp, j, LPX_DB, 0.0, 1.0);
+        lpx_set_obj_coef(lp, j, value(gen));
+        ind[j] = j;
+        val[j] = weight(gen);
+    }
+    lpx_set_mat_row(lp, 1, n, ind.data(), val.data());
+    return lp;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -188,5 +213,24 @@ int main(int argc, char **argv) {
     std::printf("p+r: presolve and recovery together (load, presolve, build, load_sol, "
                 "postsolve, unload), wall and processor seconds; simplex: the reduced solve, not "
                 "included\n");
+
+    std::printf("\n%8s %8s %8s | %8s\n", "rows", "cols", "nonzero", "presolve");
+    for (int target : sizes) {
+        LPX *lp = knapsack(target, 12345);
+        double t0 = bench::seconds_now();
+        LPP *lpp = lpp_create_wksp();
+        lpp_load_orig(lpp, lp);
+        int ret = lpp_presolve(lpp);
+        double t1 = bench::seconds_now();
+        if (ret != 0 || lpp->row_ptr == nullptr) {
+            std::printf("unexpected outcome of lpp_presolve: %d\n", ret);
+            return 1;
+        }
+        std::printf("%8d %8d %8d | %8.3f\n", lpx_get_num_rows(lp), lpx_get_num_cols(lp),
+                    lpx_get_num_nz(lp), t1 - t0);
+        lpp_delete_wksp(lpp);
+        lpx_delete_prob(lp);
+    }
+    std::printf("knapsack LP: load and presolve, wall seconds\n");
     return 0;
 }

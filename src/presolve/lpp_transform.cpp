@@ -198,27 +198,26 @@ int process_empty_col(LPP *lpp, LPPCOL *col) {
     return 0;
 }
 
-// The bounds that its row implies for a column singleton x_q: with a its
+// A bound that its row implies for a column singleton x_q: with a its
 // coefficient, x_q = r / a + sum of t_k x_k over the other columns, where
-// t_k = -a_k / a and r is the row activity.
-void implied_col_bounds(const LPPAIJ *elem, double *lo, double *up) {
+// t_k = -a_k / a and r is the row activity.  Each side is summed only where
+// the column has a bound to compare it with, and ends as soon as it turns
+// infinite: a long row of singletons is then not summed once per column.
+double implied_col_bound(const LPPAIJ *elem, bool upper) {
     const LPPROW *row = elem->row;
     double a = elem->val;
-    BoundSum least, greatest;
-    double r_lo = a > 0.0 ? row->lb : row->ub, r_up = a > 0.0 ? row->ub : row->lb;
-    least.inf = infinite(r_lo);
-    least.sum = least.inf ? 0.0 : r_lo / a;
-    greatest.inf = infinite(r_up);
-    greatest.sum = greatest.inf ? 0.0 : r_up / a;
-    for (const LPPAIJ *aij = row->ptr; aij != nullptr && !(least.inf && greatest.inf);
-         aij = aij->r_next) {
+    double infinity = upper ? kNoUpper : kNoLower;
+    double r = (a > 0.0) == upper ? row->ub : row->lb;
+    if (infinite(r)) return infinity;
+    double sum = r / a;
+    for (const LPPAIJ *aij = row->ptr; aij != nullptr; aij = aij->r_next) {
         if (aij == elem) continue;
         double t = -aij->val / a;
-        least.add(t, t > 0.0 ? aij->col->lb : aij->col->ub);
-        greatest.add(t, t > 0.0 ? aij->col->ub : aij->col->lb);
+        double bound = (t > 0.0) == upper ? aij->col->ub : aij->col->lb;
+        if (infinite(bound)) return infinity;
+        sum += t * bound;
     }
-    *lo = least.value(kNoLower);
-    *up = greatest.value(kNoUpper);
+    return sum;
 }
 
 int process_col_sngton(LPP *lpp, LPPCOL *col) {
@@ -232,11 +231,11 @@ int process_col_sngton(LPP *lpp, LPPCOL *col) {
         process_free_row(lpp, row);
         return 0;
     }
-    double lo, up;
-    implied_col_bounds(aij, &lo, &up);
     // The upper test has no 1 in its factor.
-    if (col->lb != kNoLower && lo < col->lb - equal_tol(col->lb)) return 0;
-    if (col->ub != kNoUpper && up > col->ub + std::fabs(col->ub) * 1e-7) return 0;
+    if (col->lb != kNoLower && implied_col_bound(aij, false) < col->lb - equal_tol(col->lb))
+        return 0;
+    if (col->ub != kNoUpper && implied_col_bound(aij, true) > col->ub + std::fabs(col->ub) * 1e-7)
+        return 0;
     // Implied free: the column's own bounds never bind, so the row bound
     // that the sign of its cost prefers becomes an equality.
     auto *info = new_record<LPPCOLSNGTON2>(lpp, LPP_COL_SNGTON2);
@@ -336,6 +335,10 @@ void process_fixed_col(LPP *lpp, LPPCOL *col) {
         if (row->lb != row->ub) {
             if (row->lb != kNoLower) row->lb -= share;
             if (row->ub != kNoUpper) row->ub -= share;
+            // Rounding may make the two shifted bounds of a range row
+            // coincide; the row must stay a range row, since its recovered
+            // status has to fit its type.
+            if (row->lb == row->ub) row->ub = std::nextafter(row->lb, kNoUpper);
         } else {
             row->lb = row->ub = row->lb - share;
         }

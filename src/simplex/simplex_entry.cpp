@@ -336,7 +336,10 @@ int simplex2(LPX *lp) {
     } else {
         xassert(lpp->col_ptr == NULL);
         if (msg_lev >= 3) {
-            lib_print("Objective value = %.10g", lpp->orig_dir == LPX_MAX ? -lpp->c0 : lpp->c0);
+            // Adding 0 turns a zero objective negated from the minimized
+            // one into +0, which prints without a sign.
+            double obj = (lpp->orig_dir == LPX_MAX ? -lpp->c0 : lpp->c0) + 0.0;
+            lib_print("Objective value = %.10g", obj);
             lib_print("OPTIMAL SOLUTION FOUND BY LP PRESOLVER");
         }
         lpp_alloc_sol(lpp);

@@ -91,6 +91,15 @@ TEST(PresolvedSimplex, PresolverAloneSolvesTheProblem) {
         // Statuses, values and the signs of the duals as a direct solve has them.
         presolve_test::expect_same_as_direct(solved_by_presolver(dir));
     }
+    // max -x1 with x1 >= 0 as a singleton row: an objective of zero, which
+    // turned back from the minimized one prints without a sign.
+    LPX *lp = presolving(
+        lp_test::make_lp(LPX_MAX, {{LPX_LO, 0, 0}}, {{LPX_LO, 0, 0}}, {{1, 1, 1.0}}, {0, -1}));
+    Capture cap;
+    EXPECT_EQ(lpx_simplex(lp), LPX_E_OK);
+    ASSERT_EQ(cap.lines.size(), 3u);
+    EXPECT_EQ(cap.lines[1], "Objective value = 0");
+    lpx_delete_prob(lp);
 }
 
 TEST(PresolvedSimplex, ReducedSolveIsReportedWithItsSizes) {
@@ -216,6 +225,11 @@ TEST(PresolvedSimplex, FailuresStoreNothingAndFreeEverything) {
         EXPECT_EQ(cap.lines.back(), c.last);
         EXPECT_EQ(lpx_get_status(lp), status);
         EXPECT_EQ(lpx_get_col_prim(lp, 1), x1);
+        // Told at message level 3 only.
+        lpx_set_int_parm(lp, LPX_K_MSGLEV, 2);
+        cap.lines.clear();
+        EXPECT_EQ(lpx_simplex(lp), c.ret);
+        for (const std::string &line : cap.lines) EXPECT_NE(line, c.last);
         lpx_delete_prob(lp);
     }
 }

@@ -3,6 +3,7 @@
 // infeasibility and unboundedness tests with their tolerances.
 
 #include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -303,7 +304,13 @@ TEST(LppTransform, BoundsAtTheEdgeOfTheTolerances) {
     // between the forcing band and the redundancy band of the equality.
     Problem band = extended({{LPX_FX, 1.0005e-7, 1.0005e-7}}, {{LPX_DB, 0, 1}, {LPX_DB, 0, 1}},
                             {{3, 3, 1.0}, {3, 4, 1.0}, {1, 3, 1.0}, {2, 4, 1.0}}, {1.0, 1.0});
-    for (const Problem *pb : {&crossed, &band}) {
+    // x3 + x4 in [1, 1 + 2^-52] with x4 fixed at 1000: in floating point the
+    // bounds that are left, [-999, -999 + 2^-52 rounded], coincide, yet the
+    // row is a range row and is recovered with a status that fits one.
+    Problem collapsed = extended({{LPX_DB, 1.0, std::nextafter(1.0, 2.0)}},
+                                 {{LPX_DB, -2000, 2000}, {LPX_FX, 1000, 1000}},
+                                 {{3, 3, 1.0}, {3, 4, 1.0}}, {1.0, 0.0});
+    for (const Problem *pb : {&crossed, &band, &collapsed}) {
         LPX *lp = pb->make();
         EXPECT_EQ(presolve(lp).ret, 0);
         lpx_set_int_parm(lp, LPX_K_PRESOL, 1);
@@ -316,6 +323,7 @@ TEST(LppTransform, BoundsAtTheEdgeOfTheTolerances) {
     ASSERT_EQ(lpx_simplex(lp), LPX_E_OK);
     EXPECT_EQ(lpx_get_col_prim(lp, 3), 1.0);
     lpx_delete_prob(lp);
+    expect_same_as_direct(collapsed);
 }
 
 } // namespace
