@@ -18,6 +18,7 @@
 #include "ovix/lpx_simplex.h"
 #include "ovix/lpx_io.h"
 #include "ovix/mpl.h"
+#include "ovix/tsp.h"
 #include "ovix/ovix_jni.h"
 
 #endif
