@@ -216,7 +216,7 @@ extern "C" {
 MPL *mpl_initialize(void) {
     Workspace *work = ovx::alloc<Workspace>(1);
     work->nesting = 0;
-    work->eval_depth = 0;
+    work->stack_base = 0;
     work->computing = nullptr;
     MPL *mpl = &work->mpl;
     mpl->line = 0;

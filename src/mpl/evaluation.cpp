@@ -549,7 +549,7 @@ class FixedComponents {
 };
 
 int loop_block(MPL *mpl, DomainLoop *loop, DOMAIN_BLOCK *block) {
-    EvalGuard guard(mpl);
+    check_eval_stack(mpl);
     if (block == nullptr) {
         if (loop->domain->code != nullptr && !mpl_eval_logical(mpl, loop->domain->code)) return 0;
         return loop->func(mpl, loop->info);
@@ -590,7 +590,7 @@ struct DomainTest {
 };
 
 int test_block(MPL *mpl, DomainTest *test, DOMAIN_BLOCK *block) {
-    EvalGuard guard(mpl);
+    check_eval_stack(mpl);
     if (block == nullptr) {
         xassert(test->rest == NULL);
         if (test->domain->code != nullptr && !mpl_eval_logical(mpl, test->domain->code)) return 2;
@@ -628,7 +628,7 @@ extern "C" {
 
 double mpl_eval_numeric(MPL *mpl, CODE *code) {
     xassert(code != NULL && code->type == A_NUMERIC && code->dim == 0);
-    EvalGuard guard(mpl);
+    check_eval_stack(mpl);
     prepare_cache(mpl, code);
     if (code->valid) return code->value.num;
     double value = compute_numeric(mpl, code);
@@ -639,7 +639,7 @@ double mpl_eval_numeric(MPL *mpl, CODE *code) {
 
 SYMBOL *mpl_eval_symbolic(MPL *mpl, CODE *code) {
     xassert(code != NULL && code->type == A_SYMBOLIC && code->dim == 0);
-    EvalGuard guard(mpl);
+    check_eval_stack(mpl);
     prepare_cache(mpl, code);
     if (code->valid) return mpl_copy_symbol(mpl, code->value.sym);
     SYMBOL *value = compute_symbolic(mpl, code);
@@ -650,7 +650,7 @@ SYMBOL *mpl_eval_symbolic(MPL *mpl, CODE *code) {
 
 int mpl_eval_logical(MPL *mpl, CODE *code) {
     xassert(code != NULL && code->type == A_LOGICAL && code->dim == 0);
-    EvalGuard guard(mpl);
+    check_eval_stack(mpl);
     prepare_cache(mpl, code);
     if (code->valid) return code->value.bit;
     int value = compute_logical(mpl, code);
@@ -661,7 +661,7 @@ int mpl_eval_logical(MPL *mpl, CODE *code) {
 
 TUPLE *mpl_eval_tuple(MPL *mpl, CODE *code) {
     xassert(code != NULL && code->type == A_TUPLE && code->dim > 0);
-    EvalGuard guard(mpl);
+    check_eval_stack(mpl);
     prepare_cache(mpl, code);
     if (code->valid) return mpl_copy_tuple(mpl, code->value.tuple);
     TUPLE *value = compute_tuple(mpl, code);
@@ -672,7 +672,7 @@ TUPLE *mpl_eval_tuple(MPL *mpl, CODE *code) {
 
 ELEMSET *mpl_eval_elemset(MPL *mpl, CODE *code) {
     xassert(code != NULL && code->type == A_ELEMSET && code->dim > 0);
-    EvalGuard guard(mpl);
+    check_eval_stack(mpl);
     prepare_cache(mpl, code);
     if (code->valid) return mpl_copy_elemset(mpl, code->value.set);
     ELEMSET *value = compute_elemset(mpl, code);
@@ -683,7 +683,7 @@ ELEMSET *mpl_eval_elemset(MPL *mpl, CODE *code) {
 
 FORMULA *mpl_eval_formula(MPL *mpl, CODE *code) {
     xassert(code != NULL && code->type == A_FORMULA && code->dim == 0);
-    EvalGuard guard(mpl);
+    check_eval_stack(mpl);
     prepare_cache(mpl, code);
     if (code->valid) return mpl_copy_formula(mpl, code->value.form);
     FORMULA *value = compute_formula(mpl, code);
@@ -695,7 +695,7 @@ FORMULA *mpl_eval_formula(MPL *mpl, CODE *code) {
 int mpl_is_member(MPL *mpl, CODE *code, TUPLE *tuple) {
     xassert(code != NULL && code->type == A_ELEMSET && code->dim > 0);
     xassert(mpl_tuple_dimen(mpl, tuple) >= code->dim);
-    EvalGuard guard(mpl);
+    check_eval_stack(mpl);
     switch (code->op) {
     case O_MEMSET: {
         TupleOwner subscripts(mpl, eval_subscripts(mpl, code->arg.set.list));

@@ -60,8 +60,8 @@ NestingGuard::NestingGuard(MPL *mpl) : mpl_(mpl) {
     work(mpl)->nesting++;
 }
 
-void EvalGuard::too_deep() {
-    mpl_error(mpl_, "evaluation nested too deeply; at most %d levels allowed", kMaxEvalDepth);
+void eval_too_deep(MPL *mpl) {
+    mpl_error(mpl, "evaluation nested too deeply");
 }
 
 } // namespace ovx::mpl

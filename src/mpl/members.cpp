@@ -53,6 +53,13 @@ class ComputingScope {
     mpl_error(mpl, "%s%s out of domain", name, mpl_format_tuple(mpl, '[', tuple));
 }
 
+// Kept out of line: its buffer would otherwise take stack in every level of
+// a member computed from other members.
+[[noreturn, gnu::noinline]] void no_value(MPL *mpl, const char *name, TUPLE *tuple) {
+    char full[kNameBuf];
+    mpl_error(mpl, "no value for %s", member_name(mpl, name, tuple, full));
+}
+
 // What the actions called within a domain test work on.
 struct MemberInfo {
     void *object;
@@ -285,8 +292,7 @@ double mpl_take_member_num(MPL *mpl, PARAMETER *par, TUPLE *tuple) {
                       mpl_format_symbol(mpl, par->defval));
         value = par->defval->num;
     } else {
-        char name[kNameBuf];
-        mpl_error(mpl, "no value for %s", member_name(mpl, par->name, tuple, name));
+        no_value(mpl, par->name, tuple);
     }
     mpl_check_value_num(mpl, par, tuple, value);
     memb = mpl_add_member(mpl, par->array, mpl_copy_tuple(mpl, tuple));
@@ -304,8 +310,7 @@ SYMBOL *mpl_take_member_sym(MPL *mpl, PARAMETER *par, TUPLE *tuple) {
     } else if (par->defval != nullptr) {
         value = mpl_copy_symbol(mpl, par->defval);
     } else {
-        char name[kNameBuf];
-        mpl_error(mpl, "no value for %s", member_name(mpl, par->name, tuple, name));
+        no_value(mpl, par->name, tuple);
     }
     mpl_check_value_sym(mpl, par, tuple, value);
     memb = mpl_add_member(mpl, par->array, mpl_copy_tuple(mpl, tuple));
@@ -321,8 +326,7 @@ ELEMSET *mpl_take_member_set(MPL *mpl, SET *set, TUPLE *tuple) {
         ComputingScope computing(mpl, set, set->name, tuple);
         value = mpl_eval_elemset(mpl, set->assign != nullptr ? set->assign : set->option);
     } else {
-        char name[kNameBuf];
-        mpl_error(mpl, "no value for %s", member_name(mpl, set->name, tuple, name));
+        no_value(mpl, set->name, tuple);
     }
     mpl_check_elem_set(mpl, set, tuple, value);
     memb = mpl_add_member(mpl, set->array, mpl_copy_tuple(mpl, tuple));

@@ -3,6 +3,7 @@
 #ifndef OVIX_SRC_MPL_MPL_INTERNAL_H
 #define OVIX_SRC_MPL_MPL_INTERNAL_H
 
+#include <cstdint>
 #include <cstring>
 
 #include "env/lib_internal.h"
@@ -22,11 +23,11 @@ constexpr double kBigValue = 0.999 * 1.7976931348623157e+308;
 
 // Limits that keep the translator's recursion within a modest stack (a Java
 // thread has 1 MB): syntactic nesting of the model text, depth of a code
-// tree, and nesting of evaluations (members computed from the expressions
-// of other members).
+// tree, and the stack that nested evaluations may take (members computed
+// from the expressions of other members, one inside the other).
 constexpr int kMaxNesting = 100;
 constexpr int kMaxCodeDepth = 1000;
-constexpr int kMaxEvalDepth = 3000;
+constexpr std::uintptr_t kEvalStackBytes = 512 * 1024;
 
 // Components of a tuple within parentheses, and dimension of a set.
 constexpr int kMaxTupleDim = 20;
@@ -44,9 +45,9 @@ struct Computing {
 // that callers see.
 struct Workspace {
     MPL mpl;
-    int nesting;          // syntactic constructs being parsed, one inside the other
-    int eval_depth;       // evaluations in progress, one inside the other
-    Computing *computing; // innermost member being computed
+    int nesting;              // syntactic constructs being parsed, one inside the other
+    std::uintptr_t stack_base; // frame address where the running driver routine began
+    Computing *computing;     // innermost member being computed
 };
 
 inline Workspace *work(MPL *mpl) {
@@ -76,21 +77,18 @@ class NestingGuard {
     MPL *mpl_;
 };
 
-// Counts an evaluation nested in others for its lifetime.
-class EvalGuard {
-  public:
-    explicit EvalGuard(MPL *mpl) : mpl_(mpl) {
-        if (work(mpl)->eval_depth >= kMaxEvalDepth) too_deep();
-        work(mpl)->eval_depth++;
-    }
-    EvalGuard(const EvalGuard &) = delete;
-    EvalGuard &operator=(const EvalGuard &) = delete;
-    ~EvalGuard() { work(mpl_)->eval_depth--; }
+[[noreturn]] void eval_too_deep(MPL *mpl);
 
-  private:
-    [[noreturn]] void too_deep();
-    MPL *mpl_;
-};
+inline std::uintptr_t frame_address() {
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+}
+
+// Ends an evaluation that has gone too deep for the stack budget.
+inline void check_eval_stack(MPL *mpl) {
+    std::uintptr_t base = work(mpl)->stack_base, here = frame_address();
+    std::uintptr_t used = base > here ? base - here : here - base;
+    if (used > kEvalStackBytes) eval_too_deep(mpl);
+}
 
 // Runs the work of a driver routine: an error in the model ends it with the
 // state 4, which is returned, as is the state after success.
@@ -99,6 +97,7 @@ int run_translation(MPL *mpl, Body body) {
     int frame = 0;
     void *outer = mpl->jump;
     mpl->jump = &frame;
+    work(mpl)->stack_base = frame_address();
     try {
         body();
     } catch (const TranslationError &) {

@@ -260,8 +260,8 @@ const EvalError kErrors[] = {
     {"param p{i in 1..3} := if i = 1 then 1 else p[4 - i];\ndisplay p[2] + 0;\n", "",
      "2: p[2] depends on itself"},
     {"set S := S union {1};\ndisplay S;\n", "", "2: S depends on itself"},
-    {"param f{n in 0..5000} := if n = 0 then 1 else f[n-1] + 1;\ndisplay f[5000];\n", "",
-     "2: evaluation nested too deeply; at most 3000 levels allowed"},
+    {"param f{n in 0..100000} := if n = 0 then 1 else f[n-1] + 1;\ndisplay f[100000];\n", "",
+     "2: evaluation nested too deeply"},
     // checks and generation
     {"check{i in 1..3}: i < 3;\n", "", "1: check[3] failed"},
     {"check 1 > 2;\n", "", "1: check failed"},
