@@ -1,4 +1,4 @@
-// ovxsol: solves a problem file from the command line.
+// ovxsol: solves a problem file or a model from the command line.
 //
 // A thin layer over the exported routines of the library: read the file, set
 // the control parameters from the options, scale, choose the initial basis,
@@ -17,11 +17,18 @@ const char *const kUsage = R"(Usage: ovxsol [options] FILE
 
 Solves the linear program in FILE by the simplex method.
 
-Input format (by default chosen from the extension: .mps fixed MPS, .lp CPLEX LP):
+Input format (by default chosen from the extension: .mps fixed MPS, .lp CPLEX LP,
+.mod model):
   --mps              fixed MPS
   --freemps          free MPS
   --cpxlp            CPLEX LP
   --prob             the plain text problem format of ovix
+  --model            a model in the modeling language of ovix; the statements
+                     after its solve statement run with the solution found
+  --data F           read the data section of the model from F (a data section
+                     in the model file is then ignored)
+  --display F        write the output of the model's display and printf
+                     statements to F instead of the standard output
 
 Solving:
   --primal           primal simplex only (DUAL = 0, the default)
@@ -51,11 +58,12 @@ Output (MPS and basis files keep the problem's names where they fit):
 The last line of a run is the summary:
   ovxsol: status = STATUS; objective = VALUE; iterations = N; time = S s
 Exit status: 0 when the solver ran to its end (whatever the status of the
-solution), 1 when the input could not be read, the solver failed or an output
-file could not be written, 2 for a usage error.
+solution), 1 when the input could not be read, the solver failed, an output
+file could not be written or a statement after the model's solve statement
+failed, 2 for a usage error.
 )";
 
-enum class Format { Unknown, Mps, FreeMps, CpxLp, Prob };
+enum class Format { Unknown, Mps, FreeMps, CpxLp, Prob, Model };
 
 struct Options {
     Format format = Format::Unknown;
@@ -78,6 +86,8 @@ struct Options {
     const char *write_prob = nullptr;
     const char *write_bas = nullptr;
     const char *print_prob = nullptr;
+    const char *data = nullptr;
+    const char *display = nullptr;
     const char *file = nullptr;
 };
 
@@ -145,6 +155,12 @@ bool parse_args(int argc, char **argv, Options &o) {
             format(Format::CpxLp);
         } else if (name == "--prob") {
             format(Format::Prob);
+        } else if (name == "--model") {
+            format(Format::Model);
+        } else if (name == "--data") {
+            o.data = take();
+        } else if (name == "--display") {
+            o.display = take();
         } else if (name == "--primal") {
             flag();
             o.dual = 0;
@@ -205,14 +221,61 @@ bool parse_args(int argc, char **argv, Options &o) {
             o.format = Format::Mps;
         else if (ends_with(o.file, ".lp"))
             o.format = Format::CpxLp;
+        else if (ends_with(o.file, ".mod"))
+            o.format = Format::Model;
         else
             throw UsageError{std::string("cannot tell the format of ") + o.file +
-                             "; give --mps, --freemps, --cpxlp or --prob"};
+                             "; give --mps, --freemps, --cpxlp, --prob or --model"};
     }
+    if ((o.data != nullptr || o.display != nullptr) && o.format != Format::Model)
+        throw UsageError{"--data and --display are for models only"};
     return true;
 }
 
-LPX *read_problem(const Options &o) {
+// A problem with integer columns is solved as its LP relaxation for now.  This
+// is the one place where branch and bound takes over once the library has it:
+// call lpx_integer here after an optimal relaxation, and let column_value()
+// read the integer solution (lpx_mip_col_val).
+int solve_integer(LPX *lp) {
+    (void)lp;
+    return LPX_E_OK;
+}
+
+double column_value(LPX *lp, int j) {
+    return lpx_get_col_prim(lp, j);
+}
+
+// The translator of a model, kept from reading the model until the
+// statements after its solve statement have run.
+class ModelRun {
+  public:
+    ModelRun() = default;
+    ModelRun(const ModelRun &) = delete;
+    ModelRun &operator=(const ModelRun &) = delete;
+    ~ModelRun() {
+        if (mpl_ != nullptr) mpl_terminate(mpl_);
+    }
+    LPX *read(const Options &o) {
+        mpl_ = mpl_initialize();
+        if (mpl_read_model(mpl_, o.file, o.data != nullptr) == 4) return nullptr;
+        if (o.data != nullptr && mpl_read_data(mpl_, o.data) == 4) return nullptr;
+        if (mpl_generate(mpl_, o.display) == 4) return nullptr;
+        return lpx_extract_prob(mpl_);
+    }
+    // Runs the statements after the solve statement with the solution; false
+    // if one of them failed.
+    bool postsolve(LPX *lp) {
+        if (!mpl_has_solve_stmt(mpl_)) return true;
+        for (int j = 1; j <= lpx_get_num_cols(lp); j++)
+            mpl_put_col_value(mpl_, j, column_value(lp, j));
+        return mpl_postsolve(mpl_) != 4;
+    }
+
+  private:
+    MPL *mpl_ = nullptr;
+};
+
+LPX *read_problem(const Options &o, ModelRun &model) {
     switch (o.format) {
     case Format::Mps:
         return lpx_read_mps(o.file);
@@ -222,6 +285,8 @@ LPX *read_problem(const Options &o) {
         return lpx_read_cpxlp(o.file);
     case Format::Prob:
         return lpx_read_prob(o.file);
+    case Format::Model:
+        return model.read(o);
     case Format::Unknown:
         break;
     }
@@ -277,7 +342,8 @@ void print_summary(LPX *lp, double seconds) {
 }
 
 int run(const Options &o) {
-    LPX *lp = read_problem(o);
+    ModelRun model;
+    LPX *lp = read_problem(o, model);
     if (lp == nullptr) {
         print_summary(nullptr, 0.0);
         return 1;
@@ -304,11 +370,13 @@ int run(const Options &o) {
     else
         lpx_adv_basis(lp);
     if (started) ret = lpx_simplex(lp);
+    if (ret == LPX_E_OK && lpx_get_class(lp) == LPX_MIP) ret = solve_integer(lp);
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // After a limit the solution and basis reached so far are still worth having.
     if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o);
+    if (o.format == Format::Model && ret == LPX_E_OK) ok &= model.postsolve(lp);
     print_summary(lp, seconds);
     lpx_delete_prob(lp);
     return ret == LPX_E_OK && ok ? 0 : 1;

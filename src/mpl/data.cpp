@@ -347,11 +347,12 @@ void mpl_set_default(MPL *mpl, PARAMETER *par, SYMBOL *altval) {
 
 MEMBER *mpl_read_value(MPL *mpl, PARAMETER *par, TUPLE *tuple) {
     xassert(mpl_is_symbol(mpl));
-    if (mpl_find_member(mpl, par->array, tuple) != nullptr)
+    MEMBER *existing;
+    MEMBER *memb = add_new_member(mpl, par->array, tuple, &existing);
+    if (memb == nullptr)
         mpl_error(mpl, "%s%s already defined", par->name, mpl_format_tuple(mpl, '[', tuple));
     if (par->type != A_SYMBOLIC && !mpl_is_number(mpl))
         mpl_error(mpl, "%s requires numeric data", par->name);
-    MEMBER *memb = mpl_add_member(mpl, par->array, tuple);
     if (par->type == A_SYMBOLIC)
         memb->value.sym = mpl_read_symbol(mpl);
     else

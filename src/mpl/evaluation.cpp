@@ -56,6 +56,7 @@ class TupleOwner {
         if (mpl_->state != 4) mpl_delete_tuple(mpl_, tuple_);
     }
     TUPLE *get() const { return tuple_; }
+    void reset(TUPLE *tuple) { tuple_ = tuple; }
 
   private:
     MPL *mpl_;
@@ -548,6 +549,21 @@ class FixedComponents {
     TUPLE *syms_ = nullptr;
 };
 
+// Enters a block with a candidate tuple; test asks for the membership test
+// first (not needed for a tuple just taken from the set the block runs over
+// when evaluating that set again gives the same set).
+int enter_block(MPL *mpl, DOMAIN_BLOCK *block, TUPLE *tuple, void *info,
+                int (*func)(MPL *mpl, void *info), bool test) {
+    if (test && !mpl_is_member(mpl, block->code, tuple)) return 0;
+    TUPLE *saved = block->tuple;
+    block->tuple = tuple;
+    mpl_update_dummy_indices(mpl, block);
+    int stop = func(mpl, info);
+    block->tuple = saved;
+    mpl_update_dummy_indices(mpl, block);
+    return stop;
+}
+
 int loop_block(MPL *mpl, DomainLoop *loop, DOMAIN_BLOCK *block) {
     check_eval_stack(mpl);
     if (block == nullptr) {
@@ -557,6 +573,9 @@ int loop_block(MPL *mpl, DomainLoop *loop, DOMAIN_BLOCK *block) {
     BlockStep step{loop, block->next};
     FixedComponents fixed(mpl, block);
     CODE *code = block->code;
+    // the members of an arithmetic set or of a declared set are members of
+    // it again as long as nothing random decides which set it is
+    bool test = code->vflag != 0;
     if (code->op == O_DOTS) {
         double t0 = mpl_eval_numeric(mpl, code->arg.arg.x);
         double tf = mpl_eval_numeric(mpl, code->arg.arg.y);
@@ -566,16 +585,26 @@ int loop_block(MPL *mpl, DomainLoop *loop, DOMAIN_BLOCK *block) {
             TupleOwner tuple(mpl, mpl_expand_tuple(mpl, nullptr,
                                                    mpl_create_symbol_num(
                                                        mpl, t0 + static_cast<double>(j - 1) * dt)));
-            if (mpl_enter_domain_block(mpl, block, tuple.get(), &step, next_block)) return 1;
+            if (enter_block(mpl, block, tuple.get(), &step, next_block, test)) return 1;
         }
         return 0;
     }
-    ELEMSET *set = mpl_eval_elemset(mpl, code);
-    int stop = 0;
     bool filter = fixed.any();
+    int stop = 0;
+    if (code->op == O_MEMSET && !code->vflag) {
+        // the member set itself: it stays as it is while the loop runs
+        TupleOwner subscripts(mpl, eval_subscripts(mpl, code->arg.set.list));
+        ELEMSET *set = mpl_eval_member_set(mpl, code->arg.set.set, subscripts.get());
+        for (MEMBER *memb = set->head; memb != nullptr && !stop; memb = memb->next) {
+            if (filter && !fixed.match(memb->tuple)) continue;
+            stop = enter_block(mpl, block, memb->tuple, &step, next_block, false);
+        }
+        return stop;
+    }
+    ELEMSET *set = mpl_eval_elemset(mpl, code);
     for (MEMBER *memb = set->head; memb != nullptr && !stop; memb = memb->next) {
         if (filter && !fixed.match(memb->tuple)) continue;
-        stop = mpl_enter_domain_block(mpl, block, memb->tuple, &step, next_block);
+        stop = enter_block(mpl, block, memb->tuple, &step, next_block, true);
     }
     mpl_delete_elemset(mpl, set);
     return stop;
@@ -597,17 +626,32 @@ int test_block(MPL *mpl, DomainTest *test, DOMAIN_BLOCK *block) {
         if (test->func != nullptr) test->func(mpl, test->info);
         return 0;
     }
-    TUPLE *bt = mpl_create_tuple(mpl);
-    for (DOMAIN_SLOT *slot = block->list; slot != nullptr; slot = slot->next) {
-        if (slot->code != nullptr) {
-            bt = mpl_expand_tuple(mpl, bt, mpl_eval_symbolic(mpl, slot->code));
-        } else {
+    bool fixed = false;
+    for (DOMAIN_SLOT *slot = block->list; slot != nullptr; slot = slot->next)
+        if (slot->code != nullptr) fixed = true;
+    TUPLE *bt;
+    TupleOwner built(mpl, nullptr);
+    if (!fixed) {
+        // the block's components are the next ones of the given tuple; the
+        // membership test and the dummies use only as many as there are slots
+        bt = test->rest;
+        for (DOMAIN_SLOT *slot = block->list; slot != nullptr; slot = slot->next) {
             xassert(test->rest != NULL);
-            bt = mpl_expand_tuple(mpl, bt, mpl_copy_symbol(mpl, test->rest->sym));
             test->rest = test->rest->next;
         }
+    } else {
+        bt = mpl_create_tuple(mpl);
+        for (DOMAIN_SLOT *slot = block->list; slot != nullptr; slot = slot->next) {
+            if (slot->code != nullptr) {
+                bt = mpl_expand_tuple(mpl, bt, mpl_eval_symbolic(mpl, slot->code));
+            } else {
+                xassert(test->rest != NULL);
+                bt = mpl_expand_tuple(mpl, bt, mpl_copy_symbol(mpl, test->rest->sym));
+                test->rest = test->rest->next;
+            }
+        }
+        built.reset(bt);
     }
-    TupleOwner tuple(mpl, bt);
     if (!mpl_is_member(mpl, block->code, bt)) return 1;
     TUPLE *saved = block->tuple;
     block->tuple = bt;
@@ -640,6 +684,8 @@ double mpl_eval_numeric(MPL *mpl, CODE *code) {
 SYMBOL *mpl_eval_symbolic(MPL *mpl, CODE *code) {
     xassert(code != NULL && code->type == A_SYMBOLIC && code->dim == 0);
     check_eval_stack(mpl);
+    // a cached copy of a dummy index would cost what copying its value costs
+    if (code->op == O_INDEX) return compute_symbolic(mpl, code);
     prepare_cache(mpl, code);
     if (code->valid) return mpl_copy_symbol(mpl, code->value.sym);
     SYMBOL *value = compute_symbolic(mpl, code);
@@ -700,14 +746,24 @@ int mpl_is_member(MPL *mpl, CODE *code, TUPLE *tuple) {
     case O_MEMSET: {
         TupleOwner subscripts(mpl, eval_subscripts(mpl, code->arg.set.list));
         ELEMSET *set = mpl_eval_member_set(mpl, code->arg.set.set, subscripts.get());
-        TupleOwner key(mpl, mpl_build_subtuple(mpl, tuple, code->dim));
-        return mpl_find_tuple(mpl, set, key.get()) != nullptr;
+        // the search sees the first components only: the list is cut after
+        // them for the time of the search
+        TUPLE *last = tuple;
+        for (int k = 1; k < code->dim; k++) last = last->next;
+        TUPLE *rest = last->next;
+        last->next = nullptr;
+        int found = mpl_find_tuple(mpl, set, tuple) != nullptr;
+        last->next = rest;
+        return found;
     }
     case O_MAKE: {
-        TupleOwner key(mpl, mpl_build_subtuple(mpl, tuple, code->dim));
         for (ARG_LIST *e = code->arg.list; e != nullptr; e = e->next) {
             TupleOwner member(mpl, mpl_eval_tuple(mpl, e->x));
-            if (mpl_compare_tuples(mpl, member.get(), key.get()) == 0) return 1;
+            bool equal = true;
+            for (TUPLE *a = member.get(), *b = tuple; a != nullptr && equal;
+                 a = a->next, b = b->next)
+                equal = mpl_compare_symbols(mpl, a->sym, b->sym) == 0;
+            if (equal) return 1;
         }
         return 0;
     }
@@ -783,14 +839,7 @@ void mpl_update_dummy_indices(MPL *mpl, DOMAIN_BLOCK *block) {
 
 int mpl_enter_domain_block(MPL *mpl, DOMAIN_BLOCK *block, TUPLE *tuple, void *info,
                            int (*func)(MPL *mpl, void *info)) {
-    if (!mpl_is_member(mpl, block->code, tuple)) return 0;
-    TUPLE *saved = block->tuple;
-    block->tuple = tuple;
-    mpl_update_dummy_indices(mpl, block);
-    int stop = func(mpl, info);
-    block->tuple = saved;
-    mpl_update_dummy_indices(mpl, block);
-    return stop;
+    return enter_block(mpl, block, tuple, info, func, true);
 }
 
 TUPLE *mpl_get_domain_tuple(MPL *mpl, DOMAIN *domain) {

@@ -45,9 +45,9 @@ struct Computing {
 // that callers see.
 struct Workspace {
     MPL mpl;
-    int nesting;              // syntactic constructs being parsed, one inside the other
+    int nesting;               // syntactic constructs being parsed, one inside the other
     std::uintptr_t stack_base; // frame address where the running driver routine began
-    Computing *computing;     // innermost member being computed
+    Computing *computing;      // innermost member being computed
 };
 
 inline Workspace *work(MPL *mpl) {
@@ -64,6 +64,21 @@ struct CodeNode {
 inline int code_depth(const CODE *code) {
     return code == nullptr ? 0 : reinterpret_cast<const CodeNode *>(code)->depth;
 }
+
+// The key of an array member in its search tree: codes of the first two
+// components that order as the components do, so that most comparisons in a
+// search look at the key alone and not at the symbols of the tuple.
+struct TupleKey {
+    std::uint64_t code[2];
+    unsigned char kind[2]; // kNoCode, kNumber, kWholeText, kTextPrefix
+    TUPLE *tuple;
+};
+
+// A member with the key it has in its array's tree.
+struct MemberNode {
+    MEMBER memb;
+    TupleKey key;
+};
 
 // Counts a syntactic construct nested in another for its lifetime.
 class NestingGuard {
@@ -131,6 +146,11 @@ char *copy_text(const char *text);
 // The name of an object with the subscripts of a member, as "x[1,a]", cut to
 // 252 characters and "..." when it reaches 255; buf holds 256 characters.
 char *member_name(MPL *mpl, const char *name, TUPLE *tuple, char *buf);
+
+// Adds a member with the tuple (taken) unless one with an equal tuple
+// exists, which is then stored in *existing and NULL returned; one search of
+// the tree either way.
+MEMBER *add_new_member(MPL *mpl, ARRAY *array, TUPLE *tuple, MEMBER **existing);
 
 // Implicit conversions of a code to the given type where the language
 // allows one; the code comes back unchanged otherwise.

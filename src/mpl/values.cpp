@@ -2,6 +2,7 @@
 // sets with the set operations, and linear forms.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -27,10 +28,104 @@ bool is_digit(int c) {
     return '0' <= c && c <= '9';
 }
 
-int compare_member_tuples(void *info, const void *key1, const void *key2) {
-    return mpl_compare_tuples(static_cast<MPL *>(info),
-                              static_cast<TUPLE *>(const_cast<void *>(key1)),
-                              static_cast<TUPLE *>(const_cast<void *>(key2)));
+// The comparisons below run in every member lookup: they stay inline here
+// instead of calling one exported routine from the other.
+
+// A segment as two numbers that order as its bytes do.
+inline int compare_segments(const char *a, const char *b) {
+    uint64_t a8, b8;
+    uint32_t a4, b4;
+    std::memcpy(&a8, a, 8);
+    std::memcpy(&b8, b, 8);
+    if (a8 != b8) return __builtin_bswap64(a8) < __builtin_bswap64(b8) ? -1 : +1;
+    std::memcpy(&a4, a + 8, 4);
+    std::memcpy(&b4, b + 8, 4);
+    if (a4 != b4) return __builtin_bswap32(a4) < __builtin_bswap32(b4) ? -1 : +1;
+    return 0;
+}
+
+inline int strings_order(STRING *str1, STRING *str2) {
+    // segments are zero past the end of the text, so whole segments compare
+    // as the texts do
+    for (; str1 != nullptr && str2 != nullptr; str1 = str1->next, str2 = str2->next) {
+        int r = compare_segments(str1->seg, str2->seg);
+        if (r != 0) return r;
+        if (str1->seg[kSegSize - 1] == '\0') return 0;
+    }
+    // a text that fills its segments exactly ends at the zero of the next one
+    xassert(str1 == NULL && str2 == NULL);
+    return 0;
+}
+
+inline int symbols_order(SYMBOL *sym1, SYMBOL *sym2) {
+    if (sym1->text == nullptr && sym2->text == nullptr) {
+        if (sym1->num < sym2->num) return -1;
+        if (sym1->num > sym2->num) return +1;
+        return 0;
+    }
+    if (sym1->text == nullptr) return -1;
+    if (sym2->text == nullptr) return +1;
+    return strings_order(sym1->text, sym2->text);
+}
+
+inline int tuples_order(TUPLE *tuple1, TUPLE *tuple2) {
+    for (; tuple1 != nullptr; tuple1 = tuple1->next, tuple2 = tuple2->next) {
+        xassert(tuple2 != NULL);
+        int r = symbols_order(tuple1->sym, tuple2->sym);
+        if (r != 0) return r;
+    }
+    xassert(tuple2 == NULL);
+    return 0;
+}
+
+constexpr unsigned char kNoCode = 0, kNumber = 1, kWholeText = 2, kTextPrefix = 3;
+
+// Codes a component: a number by the bits of its value, ordered as the
+// values are; a text by its first eight bytes, big-endian.
+void code_component(SYMBOL *sym, std::uint64_t &code, unsigned char &kind) {
+    if (sym->text == nullptr) {
+        double x = sym->num == 0.0 ? 0.0 : sym->num; // -0 and +0 are one number
+        std::uint64_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        code = (bits >> 63) != 0 ? ~bits : bits | 0x8000000000000000u;
+        kind = kNumber;
+        return;
+    }
+    // the first segment holds the first 12 bytes, zero after the end
+    const char *seg = sym->text->seg;
+    std::uint64_t prefix;
+    std::memcpy(&prefix, seg, 8);
+    code = __builtin_bswap64(prefix);
+    // a text of at most eight bytes is all in its code
+    kind = seg[8] == '\0' ? kWholeText : kTextPrefix;
+}
+
+void make_key(TupleKey &key, TUPLE *tuple) {
+    key.tuple = tuple;
+    for (int k = 0; k < 2; k++, tuple = tuple == nullptr ? nullptr : tuple->next) {
+        if (tuple == nullptr) {
+            key.code[k] = 0;
+            key.kind[k] = kNoCode;
+        } else {
+            code_component(tuple->sym, key.code[k], key.kind[k]);
+        }
+    }
+}
+
+int compare_member_keys(void *, const void *p1, const void *p2) {
+    const TupleKey *a = static_cast<const TupleKey *>(p1), *b = static_cast<const TupleKey *>(p2);
+    for (int k = 0; k < 2; k++) {
+        if (a->kind[k] == kNoCode) return 0; // no more components: equal
+        bool num_a = a->kind[k] == kNumber, num_b = b->kind[k] == kNumber;
+        if (num_a != num_b) return num_a ? -1 : +1;
+        if (a->code[k] != b->code[k]) return a->code[k] < b->code[k] ? -1 : +1;
+        // equal codes: equal numbers, or texts that agree in their first bytes
+        if (!num_a && !(a->kind[k] == kWholeText && b->kind[k] == kWholeText))
+            return tuples_order(a->tuple, b->tuple);
+    }
+    return a->tuple != nullptr && a->tuple->next != nullptr && a->tuple->next->next != nullptr
+               ? tuples_order(a->tuple, b->tuple)
+               : 0;
 }
 
 // Appends text to buf of kFormatBuf characters at *len, cutting the result
@@ -54,6 +149,40 @@ void append_char_bounded(char *buf, int *len, char c) {
 void format_number(double x, char *buf, int size) {
     ovx::CLocaleScope c_numbers;
     std::snprintf(buf, static_cast<size_t>(size), "%.*g", kDigits, x);
+}
+
+// A new member at the tail of the array's list, not yet in its tree.
+MEMBER *append_member(MPL *mpl, ARRAY *array, TUPLE *tuple) {
+    xassert(mpl_tuple_dimen(mpl, tuple) == array->dim);
+    MEMBER *memb = &static_cast<MemberNode *>(dmp_get_atom(mpl->members))->memb;
+    memb->tuple = tuple;
+    memb->next = nullptr;
+    std::memset(&memb->value, 0, sizeof memb->value);
+    if (array->head == nullptr)
+        array->head = memb;
+    else
+        array->tail->next = memb;
+    array->tail = memb;
+    array->size++;
+    return memb;
+}
+
+TupleKey *key_of(MEMBER *memb) {
+    return &reinterpret_cast<MemberNode *>(memb)->key;
+}
+
+AVLNODE *insert_in_tree(ARRAY *array, MEMBER *memb) {
+    TupleKey *key = key_of(memb);
+    make_key(*key, memb->tuple);
+    AVLNODE *node = avl_insert_by_key(array->tree, key);
+    node->link = memb;
+    return node;
+}
+
+void build_tree(MPL *mpl, ARRAY *array) {
+    array->tree = avl_create_tree(mpl, compare_member_keys);
+    for (MEMBER *memb = array->head; memb != nullptr; memb = memb->next)
+        insert_in_tree(array, memb);
 }
 
 // A member of an elemental set with a copy of the tuple.
@@ -87,6 +216,31 @@ char *member_name(MPL *mpl, const char *name, TUPLE *tuple, char *buf) {
         std::memcpy(buf + len1, subscripts, len2 + 1);
     }
     return buf;
+}
+
+MEMBER *add_new_member(MPL *mpl, ARRAY *array, TUPLE *tuple, MEMBER **existing) {
+    *existing = nullptr;
+    if (array->tree == nullptr && array->size < kScanLimit) {
+        *existing = mpl_find_member(mpl, array, tuple);
+        return *existing == nullptr ? mpl_add_member(mpl, array, tuple) : nullptr;
+    }
+    if (array->tree == nullptr) build_tree(mpl, array);
+    // one search: the key goes in before the keys equal to it, so an equal
+    // member already there is the next node
+    TupleKey key;
+    make_key(key, tuple);
+    AVLNODE *node = avl_insert_by_key(array->tree, &key);
+    AVLNODE *next = avl_find_next_node(array->tree, node);
+    if (next != nullptr && compare_member_keys(nullptr, next->key, &key) == 0) {
+        avl_delete_node(array->tree, node);
+        *existing = static_cast<MEMBER *>(next->link);
+        return nullptr;
+    }
+    MEMBER *memb = append_member(mpl, array, tuple);
+    *key_of(memb) = key;
+    node->key = key_of(memb);
+    node->link = memb;
+    return memb;
 }
 
 } // namespace ovx::mpl
@@ -130,17 +284,7 @@ STRING *mpl_copy_string(MPL *mpl, STRING *str) {
 }
 
 int mpl_compare_strings(MPL *, STRING *str1, STRING *str2) {
-    for (; str1 != nullptr && str2 != nullptr; str1 = str1->next, str2 = str2->next) {
-        for (int k = 0; k < kSegSize; k++) {
-            int c1 = static_cast<unsigned char>(str1->seg[k]);
-            int c2 = static_cast<unsigned char>(str2->seg[k]);
-            if (c1 != c2) return c1 < c2 ? -1 : +1;
-            if (c1 == 0) return 0;
-        }
-    }
-    // a text that fills its segments exactly ends at the zero of the next one
-    xassert(str1 == NULL && str2 == NULL);
-    return 0;
+    return strings_order(str1, str2);
 }
 
 char *mpl_fetch_string(MPL *, STRING *str, char *buf) {
@@ -186,15 +330,8 @@ SYMBOL *mpl_copy_symbol(MPL *mpl, SYMBOL *sym) {
     return copy;
 }
 
-int mpl_compare_symbols(MPL *mpl, SYMBOL *sym1, SYMBOL *sym2) {
-    if (sym1->text == nullptr && sym2->text == nullptr) {
-        if (sym1->num < sym2->num) return -1;
-        if (sym1->num > sym2->num) return +1;
-        return 0;
-    }
-    if (sym1->text == nullptr) return -1;
-    if (sym2->text == nullptr) return +1;
-    return mpl_compare_strings(mpl, sym1->text, sym2->text);
+int mpl_compare_symbols(MPL *, SYMBOL *sym1, SYMBOL *sym2) {
+    return symbols_order(sym1, sym2);
 }
 
 void mpl_delete_symbol(MPL *mpl, SYMBOL *sym) {
@@ -284,14 +421,8 @@ TUPLE *mpl_copy_tuple(MPL *mpl, TUPLE *tuple) {
     return head;
 }
 
-int mpl_compare_tuples(MPL *mpl, TUPLE *tuple1, TUPLE *tuple2) {
-    for (; tuple1 != nullptr; tuple1 = tuple1->next, tuple2 = tuple2->next) {
-        xassert(tuple2 != NULL);
-        int r = mpl_compare_symbols(mpl, tuple1->sym, tuple2->sym);
-        if (r != 0) return r;
-    }
-    xassert(tuple2 == NULL);
-    return 0;
+int mpl_compare_tuples(MPL *, TUPLE *tuple1, TUPLE *tuple2) {
+    return tuples_order(tuple1, tuple2);
 }
 
 TUPLE *mpl_build_subtuple(MPL *mpl, TUPLE *tuple, int dim) {
@@ -355,31 +486,19 @@ ARRAY *mpl_create_array(MPL *mpl, int type, int dim) {
 MEMBER *mpl_find_member(MPL *mpl, ARRAY *array, TUPLE *tuple) {
     if (array->size <= kScanLimit) {
         for (MEMBER *memb = array->head; memb != nullptr; memb = memb->next)
-            if (mpl_compare_tuples(mpl, memb->tuple, tuple) == 0) return memb;
+            if (tuples_order(memb->tuple, tuple) == 0) return memb;
         return nullptr;
     }
-    if (array->tree == nullptr) {
-        array->tree = avl_create_tree(mpl, compare_member_tuples);
-        for (MEMBER *memb = array->head; memb != nullptr; memb = memb->next)
-            avl_insert_by_key(array->tree, memb->tuple)->link = memb;
-    }
-    AVLNODE *node = avl_find_by_key(array->tree, tuple);
+    if (array->tree == nullptr) build_tree(mpl, array);
+    TupleKey key;
+    make_key(key, tuple);
+    AVLNODE *node = avl_find_by_key(array->tree, &key);
     return node == nullptr ? nullptr : static_cast<MEMBER *>(node->link);
 }
 
 MEMBER *mpl_add_member(MPL *mpl, ARRAY *array, TUPLE *tuple) {
-    xassert(mpl_tuple_dimen(mpl, tuple) == array->dim);
-    MEMBER *memb = static_cast<MEMBER *>(dmp_get_atom(mpl->members));
-    memb->tuple = tuple;
-    memb->next = nullptr;
-    std::memset(&memb->value, 0, sizeof memb->value);
-    if (array->head == nullptr)
-        array->head = memb;
-    else
-        array->tail->next = memb;
-    array->tail = memb;
-    array->size++;
-    if (array->tree != nullptr) avl_insert_by_key(array->tree, memb->tuple)->link = memb;
+    MEMBER *memb = append_member(mpl, array, tuple);
+    if (array->tree != nullptr) insert_in_tree(array, memb);
     return memb;
 }
 
@@ -415,9 +534,12 @@ MEMBER *mpl_add_tuple(MPL *mpl, ELEMSET *set, TUPLE *tuple) {
 }
 
 MEMBER *mpl_check_then_add(MPL *mpl, ELEMSET *set, TUPLE *tuple) {
-    if (mpl_find_tuple(mpl, set, tuple) != nullptr)
+    xassert(set->type == A_NONE);
+    MEMBER *existing;
+    MEMBER *memb = add_new_member(mpl, set, tuple, &existing);
+    if (memb == nullptr)
         mpl_error(mpl, "duplicate tuple %s detected", mpl_format_tuple(mpl, '(', tuple));
-    return mpl_add_tuple(mpl, set, tuple);
+    return memb;
 }
 
 ELEMSET *mpl_copy_elemset(MPL *mpl, ELEMSET *set) {
