@@ -38,13 +38,6 @@ void prepare_cache(MPL *mpl, CODE *code) {
     if (code->vflag && code->valid) drop_cache(mpl, code);
 }
 
-TUPLE *eval_subscripts(MPL *mpl, ARG_LIST *list) {
-    TUPLE *tuple = mpl_create_tuple(mpl);
-    for (ARG_LIST *e = list; e != nullptr; e = e->next)
-        tuple = mpl_expand_tuple(mpl, tuple, mpl_eval_symbolic(mpl, e->x));
-    return tuple;
-}
-
 // Owner of a tuple that a routine builds and gives back at its end.
 class TupleOwner {
   public:
@@ -493,6 +486,17 @@ FORMULA *compute_formula(MPL *mpl, CODE *code) {
     }
 }
 
+// A value that the code computes and keeps a copy of in its cache.
+template <typename T>
+T *cached(MPL *mpl, CODE *code, T *&cache, T *(*compute)(MPL *, CODE *), T *(*copy)(MPL *, T *)) {
+    prepare_cache(mpl, code);
+    if (code->valid) return copy(mpl, cache);
+    T *value = compute(mpl, code);
+    code->valid = 1;
+    cache = copy(mpl, value);
+    return value;
+}
+
 // Enumeration of a domain, block by block.
 struct DomainLoop {
     DOMAIN *domain;
@@ -668,6 +672,17 @@ void clean_list(MPL *mpl, ARG_LIST *list) {
 
 } // namespace
 
+namespace ovx::mpl {
+
+TUPLE *eval_subscripts(MPL *mpl, ARG_LIST *list) {
+    TUPLE *tuple = mpl_create_tuple(mpl);
+    for (ARG_LIST *e = list; e != nullptr; e = e->next)
+        tuple = mpl_expand_tuple(mpl, tuple, mpl_eval_symbolic(mpl, e->x));
+    return tuple;
+}
+
+} // namespace ovx::mpl
+
 extern "C" {
 
 double mpl_eval_numeric(MPL *mpl, CODE *code) {
@@ -686,12 +701,7 @@ SYMBOL *mpl_eval_symbolic(MPL *mpl, CODE *code) {
     check_eval_stack(mpl);
     // a cached copy of a dummy index would cost what copying its value costs
     if (code->op == O_INDEX) return compute_symbolic(mpl, code);
-    prepare_cache(mpl, code);
-    if (code->valid) return mpl_copy_symbol(mpl, code->value.sym);
-    SYMBOL *value = compute_symbolic(mpl, code);
-    code->valid = 1;
-    code->value.sym = mpl_copy_symbol(mpl, value);
-    return value;
+    return cached(mpl, code, code->value.sym, compute_symbolic, mpl_copy_symbol);
 }
 
 int mpl_eval_logical(MPL *mpl, CODE *code) {
@@ -708,34 +718,19 @@ int mpl_eval_logical(MPL *mpl, CODE *code) {
 TUPLE *mpl_eval_tuple(MPL *mpl, CODE *code) {
     xassert(code != NULL && code->type == A_TUPLE && code->dim > 0);
     check_eval_stack(mpl);
-    prepare_cache(mpl, code);
-    if (code->valid) return mpl_copy_tuple(mpl, code->value.tuple);
-    TUPLE *value = compute_tuple(mpl, code);
-    code->valid = 1;
-    code->value.tuple = mpl_copy_tuple(mpl, value);
-    return value;
+    return cached(mpl, code, code->value.tuple, compute_tuple, mpl_copy_tuple);
 }
 
 ELEMSET *mpl_eval_elemset(MPL *mpl, CODE *code) {
     xassert(code != NULL && code->type == A_ELEMSET && code->dim > 0);
     check_eval_stack(mpl);
-    prepare_cache(mpl, code);
-    if (code->valid) return mpl_copy_elemset(mpl, code->value.set);
-    ELEMSET *value = compute_elemset(mpl, code);
-    code->valid = 1;
-    code->value.set = mpl_copy_elemset(mpl, value);
-    return value;
+    return cached(mpl, code, code->value.set, compute_elemset, mpl_copy_elemset);
 }
 
 FORMULA *mpl_eval_formula(MPL *mpl, CODE *code) {
     xassert(code != NULL && code->type == A_FORMULA && code->dim == 0);
     check_eval_stack(mpl);
-    prepare_cache(mpl, code);
-    if (code->valid) return mpl_copy_formula(mpl, code->value.form);
-    FORMULA *value = compute_formula(mpl, code);
-    code->valid = 1;
-    code->value.form = mpl_copy_formula(mpl, value);
-    return value;
+    return cached(mpl, code, code->value.form, compute_formula, mpl_copy_formula);
 }
 
 int mpl_is_member(MPL *mpl, CODE *code, TUPLE *tuple) {

@@ -133,13 +133,6 @@ void display_whole_con(MPL *mpl, CONSTRAINT *con) {
         display_con_member(mpl, con, memb);
 }
 
-TUPLE *eval_subscripts(MPL *mpl, ARG_LIST *list) {
-    TUPLE *tuple = mpl_create_tuple(mpl);
-    for (ARG_LIST *e = list; e != nullptr; e = e->next)
-        tuple = mpl_expand_tuple(mpl, tuple, mpl_eval_symbolic(mpl, e->x));
-    return tuple;
-}
-
 // A reference to a member of a parameter, set or variable is shown as that
 // member; any other expression by the type of its value.
 void display_code(MPL *mpl, CODE *code) {

@@ -43,6 +43,16 @@ void message_place(MPL *mpl, const char *&file, int &line) {
     }
 }
 
+// "<file>:<line>: <kind><message>"
+void print_message(MPL *mpl, const char *kind, const char *fmt, va_list arg) {
+    char msg[kMsgBuf];
+    format_message(msg, fmt, arg);
+    const char *file;
+    int line;
+    message_place(mpl, file, line);
+    lib_print("%s:%d: %s%s", file, line, kind, msg);
+}
+
 } // namespace
 
 namespace ovx::mpl {
@@ -184,30 +194,20 @@ void mpl_print_context(MPL *mpl) {
 
 void mpl_error(MPL *mpl, const char *fmt, ...) {
     if (mpl->jump == nullptr) xassert(mpl->jump != NULL);
-    char msg[kMsgBuf];
     va_list arg;
     va_start(arg, fmt);
-    format_message(msg, fmt, arg);
+    print_message(mpl, "", fmt, arg);
     va_end(arg);
-    const char *file;
-    int line;
-    message_place(mpl, file, line);
-    lib_print("%s:%d: %s", file, line, msg);
     if (mpl->state == 1 || mpl->state == 2) mpl_print_context(mpl);
     mpl->state = 4;
     throw TranslationError{};
 }
 
 void mpl_warning(MPL *mpl, const char *fmt, ...) {
-    char msg[kMsgBuf];
     va_list arg;
     va_start(arg, fmt);
-    format_message(msg, fmt, arg);
+    print_message(mpl, "warning: ", fmt, arg);
     va_end(arg);
-    const char *file;
-    int line;
-    message_place(mpl, file, line);
-    lib_print("%s:%d: warning: %s", file, line, msg);
 }
 
 void mpl_open_output(MPL *mpl, const char *file) {

@@ -152,6 +152,9 @@ char *member_name(MPL *mpl, const char *name, TUPLE *tuple, char *buf);
 // the tree either way.
 MEMBER *add_new_member(MPL *mpl, ARRAY *array, TUPLE *tuple, MEMBER **existing);
 
+// The subscripts of a reference evaluated into a new tuple.
+TUPLE *eval_subscripts(MPL *mpl, ARG_LIST *list);
+
 // Implicit conversions of a code to the given type where the language
 // allows one; the code comes back unchanged otherwise.
 CODE *convert_to_num(MPL *mpl, CODE *x);

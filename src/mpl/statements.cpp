@@ -63,6 +63,25 @@ void settle_dimen(MPL *mpl, SET *set, CODE *code, const char *what) {
                   set->dimen, code->dim);
 }
 
+// The head of a constraint or objective up to and including its colon.
+CONSTRAINT *constraint_head(MPL *mpl, int type) {
+    Head head = declaration_head(mpl);
+    CONSTRAINT *con = pool_alloc<CONSTRAINT>(mpl);
+    con->name = head.name;
+    con->alias = head.alias;
+    con->dim = head.dim;
+    con->domain = head.domain;
+    con->type = type;
+    con->code = nullptr;
+    con->lbnd = nullptr;
+    con->ubnd = nullptr;
+    con->array = nullptr;
+    declare(mpl, con->name, A_CONSTRAINT, con);
+    if (mpl->token != T_COLON) mpl_error(mpl, "colon missing where expected");
+    mpl_get_token(mpl);
+    return con;
+}
+
 bool relation_token(int token) {
     return token == T_LT || token == T_LE || token == T_EQ || token == T_GE || token == T_GT ||
            token == T_NE;
@@ -351,20 +370,7 @@ CONSTRAINT *mpl_constraint_statement(MPL *mpl) {
     } else if (mpl->token == T_ST) {
         mpl_get_token(mpl);
     }
-    Head head = declaration_head(mpl);
-    CONSTRAINT *con = pool_alloc<CONSTRAINT>(mpl);
-    con->name = head.name;
-    con->alias = head.alias;
-    con->dim = head.dim;
-    con->domain = head.domain;
-    con->type = A_CONSTRAINT;
-    con->code = nullptr;
-    con->lbnd = nullptr;
-    con->ubnd = nullptr;
-    con->array = nullptr;
-    declare(mpl, con->name, A_CONSTRAINT, con);
-    if (mpl->token != T_COLON) mpl_error(mpl, "colon missing where expected");
-    mpl_get_token(mpl);
+    CONSTRAINT *con = constraint_head(mpl, A_CONSTRAINT);
     CODE *first = convert_to_num(mpl, mpl_expression_5(mpl));
     if (!(first->type == A_NUMERIC || first->type == A_FORMULA))
         mpl_error(mpl, "expression following colon has invalid type");
@@ -431,20 +437,7 @@ CONSTRAINT *mpl_objective_statement(MPL *mpl) {
     if (mpl->flag_s) mpl_error(mpl, "objective statement must precede solve statement");
     int type = mpl_is_keyword(mpl, "minimize") ? A_MINIMIZE : A_MAXIMIZE;
     mpl_get_token(mpl);
-    Head head = declaration_head(mpl);
-    CONSTRAINT *obj = pool_alloc<CONSTRAINT>(mpl);
-    obj->name = head.name;
-    obj->alias = head.alias;
-    obj->dim = head.dim;
-    obj->domain = head.domain;
-    obj->type = type;
-    obj->code = nullptr;
-    obj->lbnd = nullptr;
-    obj->ubnd = nullptr;
-    obj->array = nullptr;
-    declare(mpl, obj->name, A_CONSTRAINT, obj);
-    if (mpl->token != T_COLON) mpl_error(mpl, "colon missing where expected");
-    mpl_get_token(mpl);
+    CONSTRAINT *obj = constraint_head(mpl, type);
     CODE *code = convert_to_lfm(mpl, mpl_expression_5(mpl));
     if (code->type != A_FORMULA) mpl_error(mpl, "expression following colon has invalid type");
     obj->code = code;

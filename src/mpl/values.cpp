@@ -190,6 +190,12 @@ void add_copy(MPL *mpl, ELEMSET *set, TUPLE *tuple) {
     mpl_add_tuple(mpl, set, mpl_copy_tuple(mpl, tuple));
 }
 
+// Copies into Z, in order, the members of X that are (in_y) or are not in Y.
+void copy_members(MPL *mpl, ELEMSET *Z, ELEMSET *X, ELEMSET *Y, bool in_y) {
+    for (MEMBER *memb = X->head; memb != nullptr; memb = memb->next)
+        if ((mpl_find_tuple(mpl, Y, memb->tuple) != nullptr) == in_y) add_copy(mpl, Z, memb->tuple);
+}
+
 } // namespace
 
 namespace ovx::mpl {
@@ -604,8 +610,7 @@ ELEMSET *mpl_set_union(MPL *mpl, ELEMSET *X, ELEMSET *Y) {
 ELEMSET *mpl_set_diff(MPL *mpl, ELEMSET *X, ELEMSET *Y) {
     xassert(X->dim == Y->dim);
     ELEMSET *Z = mpl_create_elemset(mpl, X->dim);
-    for (MEMBER *memb = X->head; memb != nullptr; memb = memb->next)
-        if (mpl_find_tuple(mpl, Y, memb->tuple) == nullptr) add_copy(mpl, Z, memb->tuple);
+    copy_members(mpl, Z, X, Y, false);
     mpl_delete_elemset(mpl, X);
     mpl_delete_elemset(mpl, Y);
     return Z;
@@ -614,10 +619,8 @@ ELEMSET *mpl_set_diff(MPL *mpl, ELEMSET *X, ELEMSET *Y) {
 ELEMSET *mpl_set_symdiff(MPL *mpl, ELEMSET *X, ELEMSET *Y) {
     xassert(X->dim == Y->dim);
     ELEMSET *Z = mpl_create_elemset(mpl, X->dim);
-    for (MEMBER *memb = X->head; memb != nullptr; memb = memb->next)
-        if (mpl_find_tuple(mpl, Y, memb->tuple) == nullptr) add_copy(mpl, Z, memb->tuple);
-    for (MEMBER *memb = Y->head; memb != nullptr; memb = memb->next)
-        if (mpl_find_tuple(mpl, X, memb->tuple) == nullptr) add_copy(mpl, Z, memb->tuple);
+    copy_members(mpl, Z, X, Y, false);
+    copy_members(mpl, Z, Y, X, false);
     mpl_delete_elemset(mpl, X);
     mpl_delete_elemset(mpl, Y);
     return Z;
@@ -626,8 +629,7 @@ ELEMSET *mpl_set_symdiff(MPL *mpl, ELEMSET *X, ELEMSET *Y) {
 ELEMSET *mpl_set_inter(MPL *mpl, ELEMSET *X, ELEMSET *Y) {
     xassert(X->dim == Y->dim);
     ELEMSET *Z = mpl_create_elemset(mpl, X->dim);
-    for (MEMBER *memb = X->head; memb != nullptr; memb = memb->next)
-        if (mpl_find_tuple(mpl, Y, memb->tuple) != nullptr) add_copy(mpl, Z, memb->tuple);
+    copy_members(mpl, Z, X, Y, true);
     mpl_delete_elemset(mpl, X);
     mpl_delete_elemset(mpl, Y);
     return Z;
