@@ -739,8 +739,16 @@ int mpl_is_member(MPL *mpl, CODE *code, TUPLE *tuple) {
     check_eval_stack(mpl);
     switch (code->op) {
     case O_MEMSET: {
-        TupleOwner subscripts(mpl, eval_subscripts(mpl, code->arg.set.list));
-        ELEMSET *set = mpl_eval_member_set(mpl, code->arg.set.set, subscripts.get());
+        SET *decl = code->arg.set.set;
+        ELEMSET *set;
+        if (code->arg.set.list == nullptr && decl->data != 1 && decl->array->head != nullptr) {
+            // the one member of a set without subscripts, computed or checked
+            // already: what evaluating the reference would give
+            set = decl->array->head->value.set;
+        } else {
+            TupleOwner subscripts(mpl, eval_subscripts(mpl, code->arg.set.list));
+            set = mpl_eval_member_set(mpl, decl, subscripts.get());
+        }
         // the search sees the first components only: the list is cut after
         // them for the time of the search
         TUPLE *last = tuple;

@@ -498,8 +498,14 @@ MEMBER *mpl_find_member(MPL *mpl, ARRAY *array, TUPLE *tuple) {
     if (array->tree == nullptr) build_tree(mpl, array);
     TupleKey key;
     make_key(key, tuple);
-    AVLNODE *node = avl_find_by_key(array->tree, &key);
-    return node == nullptr ? nullptr : static_cast<MEMBER *>(node->link);
+    // a plain descent: which of several equal members is found does not
+    // matter, and the comparison stays inline
+    for (AVLNODE *node = array->tree->root; node != nullptr;) {
+        int r = compare_member_keys(nullptr, &key, node->key);
+        if (r == 0) return static_cast<MEMBER *>(node->link);
+        node = r < 0 ? node->left : node->right;
+    }
+    return nullptr;
 }
 
 MEMBER *mpl_add_member(MPL *mpl, ARRAY *array, TUPLE *tuple) {
