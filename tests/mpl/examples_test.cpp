@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "mpl/mpl_test_util.h"
+#include "ovix/lpx_mip.h"
 #include "ovix/lpx_simplex.h"
 
 using namespace mpl_test;
@@ -19,6 +20,7 @@ struct Example {
     const char *model, *data; // data: nullptr when the model file holds it
     int dir;
     double optimum;
+    bool integer; // integer or binary variables: solved by branch and bound too
 };
 
 void PrintTo(const Example &e, std::ostream *os) {
@@ -58,9 +60,16 @@ TEST_P(ExampleModel, SolvesAndWritesItsOutput) {
     EXPECT_EQ(lpx_get_status(lp), LPX_OPT);
     EXPECT_EQ(lpx_get_obj_dir(lp), e.dir);
     EXPECT_NEAR(lpx_get_obj_val(lp), e.optimum, 1e-9 * (1 + std::fabs(e.optimum)));
+    bool mip = lpx_get_class(lp) == LPX_MIP;
+    EXPECT_EQ(mip, e.integer);
+    if (mip) {
+        ASSERT_EQ(lpx_integer(lp), LPX_E_OK);
+        EXPECT_EQ(lpx_mip_status(lp), LPX_I_OPT);
+        EXPECT_NEAR(lpx_mip_obj_val(lp), e.optimum, 1e-9 * (1 + std::fabs(e.optimum)));
+    }
     ASSERT_NE(mpl_has_solve_stmt(mpl), 0);
     for (int j = 1; j <= lpx_get_num_cols(lp); j++)
-        mpl_put_col_value(mpl, j, lpx_get_col_prim(lp, j));
+        mpl_put_col_value(mpl, j, mip ? lpx_mip_col_val(lp, j) : lpx_get_col_prim(lp, j));
     EXPECT_EQ(mpl_postsolve(mpl), 3) << msgs.all();
     lpx_delete_prob(lp);
     mpl_terminate(mpl);
@@ -76,9 +85,9 @@ TEST_P(ExampleModel, SolvesAndWritesItsOutput) {
 }
 
 const Example kExamples[] = {
-    {"transport", "transport.dat", LPX_MIN, 4150}, {"assign", nullptr, LPX_MIN, 9},
-    {"production", nullptr, LPX_MIN, 2260},        {"shortest", nullptr, LPX_MIN, 11},
-    {"diet", nullptr, LPX_MIN, 870.0 / 133.0},     {"bakery", nullptr, LPX_MAX, 20},
+    {"transport", "transport.dat", LPX_MIN, 4150, false}, {"assign", nullptr, LPX_MIN, 9, true},
+    {"production", nullptr, LPX_MIN, 2260, true},         {"shortest", nullptr, LPX_MIN, 11, true},
+    {"diet", nullptr, LPX_MIN, 870.0 / 133.0, false},     {"bakery", nullptr, LPX_MAX, 20, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleModel, ::testing::ValuesIn(kExamples));
