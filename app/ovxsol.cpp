@@ -1,4 +1,4 @@
-// ovxsol: solves a problem file from the command line.
+// ovxsol: solves a problem file or a model from the command line.
 //
 // A thin layer over the exported routines of the library: read the file, set
 // the control parameters from the options, scale, choose the initial basis,
@@ -20,11 +20,17 @@ Solves the linear program in FILE by the simplex method; a problem with
 integer columns is solved as a MIP: its LP relaxation, then branch and bound.
 
 Input format (by default chosen from the extension: .mps fixed MPS, read once
-more as free MPS if that fails; .lp CPLEX LP):
+more as free MPS if that fails; .lp CPLEX LP; .mod model):
   --mps              fixed MPS only
   --freemps          free MPS
   --cpxlp            CPLEX LP
   --prob             the plain text problem format of ovix
+  --model            a model in the modeling language of ovix; the statements
+                     after its solve statement run with the solution found
+  --data F           read the data section of the model from F (a data section
+                     in the model file is then ignored)
+  --display F        write the output of the model's display and printf
+                     statements to F instead of the standard output
 
 Solving:
   --primal           primal simplex only (DUAL = 0, the default)
@@ -74,11 +80,12 @@ STATUS of an LP: OPTIMAL, FEASIBLE, INFEASIBLE (INTERMEDIATE), INFEASIBLE
 (a limit ended the search), INTEGER INFEASIBLE (no integer point) or UNDEFINED
 (no integer solution known).
 Exit status: 0 when the solver ran to its end (whatever the status of the
-solution), 1 when the input could not be read, the solver failed or an output
-file could not be written, 2 for a usage error.
+solution), 1 when the input could not be read, the solver failed, an output
+file could not be written or a statement after the model's solve statement
+failed, 2 for a usage error.
 )";
 
-enum class Format { Unknown, Mps, FreeMps, CpxLp, Prob };
+enum class Format { Unknown, Mps, FreeMps, CpxLp, Prob, Model };
 
 // How a problem with integer columns is solved.
 enum class MipMode { Auto, Mip, NoMip };
@@ -109,6 +116,8 @@ struct Options {
     const char *write_prob = nullptr;
     const char *write_bas = nullptr;
     const char *print_prob = nullptr;
+    const char *data = nullptr;
+    const char *display = nullptr;
     const char *file = nullptr;
 };
 
@@ -176,6 +185,12 @@ bool parse_args(int argc, char **argv, Options &o) {
             format(Format::CpxLp);
         } else if (name == "--prob") {
             format(Format::Prob);
+        } else if (name == "--model") {
+            format(Format::Model);
+        } else if (name == "--data") {
+            o.data = take();
+        } else if (name == "--display") {
+            o.display = take();
         } else if (name == "--primal") {
             flag();
             o.dual = 0;
@@ -254,10 +269,14 @@ bool parse_args(int argc, char **argv, Options &o) {
             o.format = Format::Mps;
         else if (ends_with(o.file, ".lp"))
             o.format = Format::CpxLp;
+        else if (ends_with(o.file, ".mod"))
+            o.format = Format::Model;
         else
             throw UsageError{std::string("cannot tell the format of ") + o.file +
-                             "; give --mps, --freemps, --cpxlp or --prob"};
+                             "; give --mps, --freemps, --cpxlp, --prob or --model"};
     }
+    if ((o.data != nullptr || o.display != nullptr) && o.format != Format::Model)
+        throw UsageError{"--data and --display are for models only"};
     return true;
 }
 
@@ -268,7 +287,41 @@ bool can_open(const char *file) {
     return true;
 }
 
-LPX *read_problem(const Options &o) {
+// The translator of a model, kept from reading the model until the
+// statements after its solve statement have run.
+class ModelRun {
+  public:
+    ModelRun() = default;
+    ModelRun(const ModelRun &) = delete;
+    ModelRun &operator=(const ModelRun &) = delete;
+    ~ModelRun() {
+        if (mpl_ != nullptr) mpl_terminate(mpl_);
+    }
+    LPX *read(const Options &o) {
+        mpl_ = mpl_initialize();
+        if (mpl_read_model(mpl_, o.file, o.data != nullptr) == 4) return nullptr;
+        if (o.data != nullptr && mpl_read_data(mpl_, o.data) == 4) return nullptr;
+        if (mpl_generate(mpl_, o.display) == 4) return nullptr;
+        return lpx_extract_prob(mpl_);
+    }
+    // Runs the statements after the solve statement with the solution (the
+    // integer one of a MIP); false if one of them failed.
+    bool postsolve(LPX *lp, bool mip) {
+        if (!mpl_has_solve_stmt(mpl_)) return true;
+        if (mip && lpx_mip_status(lp) != LPX_I_OPT && lpx_mip_status(lp) != LPX_I_FEAS) {
+            std::printf("ovxsol: no integer solution; the statements after solve are not run\n");
+            return true;
+        }
+        for (int j = 1; j <= lpx_get_num_cols(lp); j++)
+            mpl_put_col_value(mpl_, j, mip ? lpx_mip_col_val(lp, j) : lpx_get_col_prim(lp, j));
+        return mpl_postsolve(mpl_) != 4;
+    }
+
+  private:
+    MPL *mpl_ = nullptr;
+};
+
+LPX *read_problem(const Options &o, ModelRun &model) {
     switch (o.format) {
     case Format::Mps: {
         LPX *lp = lpx_read_mps(o.file);
@@ -286,6 +339,8 @@ LPX *read_problem(const Options &o) {
         return lpx_read_cpxlp(o.file);
     case Format::Prob:
         return lpx_read_prob(o.file);
+    case Format::Model:
+        return model.read(o);
     case Format::Unknown:
         break;
     }
@@ -388,7 +443,8 @@ int solve_mip(LPX *lp, int ret) {
 }
 
 int run(const Options &o) {
-    LPX *lp = read_problem(o);
+    ModelRun model;
+    LPX *lp = read_problem(o, model);
     if (lp == nullptr) {
         print_summary(nullptr, false, LPX_E_FAULT, 0.0);
         return 1;
@@ -437,6 +493,7 @@ int run(const Options &o) {
 
     // After a limit the solution and basis reached so far are still worth having.
     if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o, mip);
+    if (o.format == Format::Model && ret == LPX_E_OK) ok &= model.postsolve(lp, mip);
     print_summary(lp, mip, ret, seconds);
     lpx_delete_prob(lp);
     bool finished = ret == LPX_E_OK || ret == LPX_E_NOPFS || ret == LPX_E_NODFS;

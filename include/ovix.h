@@ -18,6 +18,7 @@
 #include "ovix/lpx_simplex.h"
 #include "ovix/lpp.h"
 #include "ovix/lpx_io.h"
+#include "ovix/mpl.h"
 #include "ovix/mip.h"
 #include "ovix/lpx_mip.h"
 #include "ovix/tsp.h"

@@ -326,8 +326,10 @@ TEST(Ovxsol, UsageErrorsEndWithStatus2) {
         {{"--frobnicate", "x.mps"}, "unknown option --frobnicate"},
         {{"x.mps", "y.mps"}, "more than one input file given"},
         {{"problem.dat"},
-         "cannot tell the format of problem.dat; give --mps, --freemps, --cpxlp "
-         "or --prob"},
+         "cannot tell the format of problem.dat; give --mps, --freemps, --cpxlp, "
+         "--prob or --model"},
+        {{"--data", "d.dat", "x.mps"}, "--data and --display are for models only"},
+        {{"--display", "out.txt", "--cpxlp", "x.mod"}, "--data and --display are for models only"},
         {{"--itlim"}, "option --itlim needs a value"},
         {{"--itlim", "ten", "x.mps"}, "invalid value 'ten' for --itlim"},
         {{"--msglev", "4", "x.mps"}, "invalid value '4' for --msglev"},
@@ -358,7 +360,7 @@ TEST(Ovxsol, HelpAndVersion) {
     EXPECT_EQ(help.out.rfind("Usage: ovxsol [options] FILE\n", 0), 0u);
     for (const char *opt :
          {"--freemps", "--read-bas", "--presol", "--bounds", "--write-prob", "--tmlim", "--mip",
-          "--nomip", "--branch", "--btrack", "INTEGER FEASIBLE"})
+          "--nomip", "--branch", "--btrack", "INTEGER FEASIBLE", "--model", "--data", "--display"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     Outcome version = ovxsol({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -479,4 +481,73 @@ TEST(Ovxsol, IntegerColumnWithAFractionalBoundIsRefused) {
         << half.out;
     EXPECT_EQ(summary_of(half).status, "UNDEFINED");
     EXPECT_EQ(slurp(dir.path("half.txt")), "");
+}
+
+// The example models: each runs, solves to its optimum and writes the output
+// stored beside it, with its statements after solve run on the solution.
+TEST(Ovxsol, EveryExampleModelRuns) {
+    struct Model {
+        const char *name, *data;
+        double optimum;
+        bool integer; // the model has integer or binary variables: a MIP
+    } models[] = {{"transport", "transport.dat", 4150, false}, {"assign", nullptr, 9, true},
+                  {"production", nullptr, 2260, true},         {"shortest", nullptr, 11, true},
+                  {"diet", nullptr, 870.0 / 133.0, false},     {"bakery", nullptr, 20, true}};
+    Scratch dir;
+    for (const Model &m : models) {
+        std::string file = example(std::string("models/") + m.name + ".mod");
+        std::string expected = slurp(example(std::string("models/") + m.name + ".out"));
+        std::vector<std::string> args = {file, "--display", dir.path("out.txt")};
+        if (m.data != nullptr) {
+            args.push_back("--data");
+            args.push_back(example(std::string("models/") + m.data));
+        }
+        Outcome r = ovxsol(args);
+        Summary s = summary_of(r);
+        ASSERT_TRUE(s.parsed) << file << "\n" << r.out << r.err;
+        EXPECT_EQ(r.status, 0) << file << "\n" << r.out;
+        EXPECT_EQ(s.status, m.integer ? "INTEGER OPTIMAL" : "OPTIMAL") << file;
+        EXPECT_TRUE(close_to(s.objective, m.optimum)) << file << ": " << s.objective;
+        EXPECT_EQ(slurp(dir.path("out.txt")), expected) << file;
+        EXPECT_NE(r.out.find("Model has been successfully processed"), std::string::npos);
+        // without --display the output goes to the standard output
+        args.erase(args.begin() + 1, args.begin() + 3);
+        Outcome plain = ovxsol(args);
+        EXPECT_EQ(plain.status, 0);
+        EXPECT_NE(plain.out.find(expected.substr(0, expected.find('\n') + 1)), std::string::npos)
+            << plain.out;
+    }
+}
+
+TEST(Ovxsol, ModelOptionsAndFailures) {
+    Scratch dir;
+    // --model reads any file name as a model; --write-lp writes the generated problem
+    std::string model = dir.path("small.txt");
+    std::ofstream(model) << "var x >= 0;\nvar y >= 0;\nmaximize z: 3 * x + 2 * y;\n"
+                            "s.t. a: x + y <= 4;\ns.t. b: x + 3 * y <= 6;\nsolve;\n"
+                            "printf 'x = %g, y = %g', x, y;\nend;\n";
+    Outcome r = ovxsol({"--model", model, "--write-lp", dir.path("small.lp")});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(close_to(summary_of(r).objective, 12.0));
+    EXPECT_NE(r.out.find("\nx = 4, y = 0\n"), std::string::npos) << r.out;
+    Outcome back = ovxsol({dir.path("small.lp")});
+    EXPECT_EQ(back.status, 0);
+    EXPECT_TRUE(close_to(summary_of(back).objective, 12.0));
+
+    // a model that does not translate, and a statement after solve that fails
+    std::string bad = dir.path("bad.mod");
+    std::ofstream(bad) << "var x;\ns.t. c: x >= ;\n";
+    Outcome failed = ovxsol({bad});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.out.find(bad + ":2: syntax error in expression"), std::string::npos)
+        << failed.out;
+    EXPECT_EQ(summary_of(failed).status, "UNDEFINED");
+    std::string after = dir.path("after.mod");
+    std::ofstream(after) << "var x >= 1;\nminimize z: x;\nsolve;\ncheck x > 1;\nend;\n";
+    Outcome check = ovxsol({after});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find(after + ":4: check failed"), std::string::npos) << check.out;
+    EXPECT_EQ(summary_of(check).status, "OPTIMAL");
+    Outcome nodata = ovxsol({bad, "--data", dir.path("none.dat")});
+    EXPECT_EQ(nodata.status, 1);
 }

@@ -39,6 +39,8 @@ cmake --build "$work/fp" >/dev/null
 # The installed solver finds its library by itself.
 "$prefix/bin/ovxsol" --msglev 0 "$src/../../examples/transport.mps" |
     grep -q '^ovxsol: status = OPTIMAL; objective = 1330; '
+"$prefix/bin/ovxsol" --msglev 0 "$src/../../examples/models/diet.mod" |
+    grep -q '^ovxsol: status = OPTIMAL; objective = 6.54135338345865; '
 
 # Java callers: the installed jar and library.
 jar="$prefix/share/java/ovix.jar"
