@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "ovix.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 const char *const kUsage = R"(Usage: ovxsol [options] FILE
 
-Solves the linear program in FILE by the simplex method.
+Solves the linear program in FILE by the simplex method or, with --interior,
+by the interior-point method.
 
 Input format (by default chosen from the extension: .mps fixed MPS, .lp CPLEX LP):
   --mps              fixed MPS
@@ -35,21 +37,26 @@ Solving:
   --itlim N          simplex iteration limit (negative: none)
   --tmlim SECONDS    time limit (negative: none)
   --msglev N         message level of the library (0 none .. 3 full; default 3)
+  --interior         the interior-point method instead of the simplex method;
+                     it takes no simplex option, and --output writes the
+                     interior-point solution
 
 Output (MPS and basis files keep the problem's names where they fit):
   --output F         write the solution listing to F
-  --bounds F         write the sensitivity report to F
+  --bounds F         write the sensitivity report to F (not with --interior)
   --write-mps F      write the problem in fixed MPS to F
   --write-freemps F  write the problem in free MPS to F
   --write-lp F       write the problem in CPLEX LP to F
   --write-prob F     write the problem in the plain text format to F
-  --write-bas F      write the final basis to F
+  --write-bas F      write the final basis to F (not with --interior)
   --print-prob F     write the problem listing to F
   --help             print this text
   --version          print the version
 
 The last line of a run is the summary:
   ovxsol: status = STATUS; objective = VALUE; iterations = N; time = S s
+or, with --interior, where STATUS is OPTIMAL or UNDEFINED:
+  ovxsol: status = STATUS; objective = VALUE; time = S s
 Exit status: 0 when the solver ran to its end (whatever the status of the
 solution), 1 when the input could not be read, the solver failed or an output
 file could not be written, 2 for a usage error.
@@ -70,6 +77,7 @@ struct Options {
     bool has_tmlim = false;
     double tmlim = 0.0;
     int msglev = -1;
+    bool interior = false;
     const char *output = nullptr;
     const char *bounds = nullptr;
     const char *write_mps = nullptr;
@@ -103,6 +111,25 @@ double parse_double(const char *opt, const char *text) {
 bool ends_with(const char *s, const char *suffix) {
     size_t n = std::strlen(s), k = std::strlen(suffix);
     return n >= k && std::strcmp(s + n - k, suffix) == 0;
+}
+
+// The interior-point method gives no basis and has no simplex controls.
+void check_interior(const Options &o) {
+    if (o.write_bas != nullptr)
+        throw UsageError{"--write-bas needs a basis, which --interior does not give"};
+    if (o.bounds != nullptr)
+        throw UsageError{"--bounds needs a basis, which --interior does not give"};
+    const std::pair<bool, const char *> simplex_only[] = {{o.dual == 0, "--primal"},
+                                                          {o.dual == 1, "--dual"},
+                                                          {o.textbook, "--textbook"},
+                                                          {o.std_basis, "--std-basis"},
+                                                          {o.read_bas != nullptr, "--read-bas"},
+                                                          {o.has_itlim, "--itlim"},
+                                                          {o.has_tmlim, "--tmlim"}};
+    for (const auto &[given, opt] : simplex_only)
+        if (given)
+            throw UsageError{std::string(opt) +
+                             " is an option of the simplex method, not of --interior"};
 }
 
 // Returns false when --help or --version was answered.
@@ -172,6 +199,9 @@ bool parse_args(int argc, char **argv, Options &o) {
             o.has_tmlim = true;
         } else if (name == "--msglev") {
             o.msglev = parse_int("--msglev", take(), 0, 3);
+        } else if (name == "--interior") {
+            flag();
+            o.interior = true;
         } else if (name == "--output") {
             o.output = take();
         } else if (name == "--bounds") {
@@ -200,6 +230,7 @@ bool parse_args(int argc, char **argv, Options &o) {
     if (o.noscale && o.scale >= 0) throw UsageError{"--noscale and --scale contradict each other"};
     if (o.std_basis && o.read_bas != nullptr)
         throw UsageError{"--std-basis and --read-bas contradict each other"};
+    if (o.interior) check_interior(o);
     if (o.format == Format::Unknown) {
         if (ends_with(o.file, ".mps"))
             o.format = Format::Mps;
@@ -264,6 +295,12 @@ bool write_results(LPX *lp, const Options &o) {
     return ok;
 }
 
+void print_interior_summary(LPX *lp, double seconds) {
+    std::printf("ovxsol: status = %s; objective = %.15g; time = %.3f s\n",
+                lpx_ipt_status(lp) == LPX_T_OPT ? "OPTIMAL" : "UNDEFINED", lpx_ipt_obj_val(lp),
+                seconds);
+}
+
 void print_summary(LPX *lp, double seconds) {
     int status = LPX_UNDEF, iterations = 0;
     double objective = 0.0;
@@ -294,9 +331,22 @@ int run(const Options &o) {
     if (o.has_tmlim) lpx_set_real_parm(lp, LPX_K_TMLIM, o.tmlim);
 
     auto start = std::chrono::steady_clock::now();
+    auto elapsed = [start]() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     int ret = LPX_E_FAULT;
     bool started = true;
     if (!o.noscale) lpx_scale_prob(lp);
+    if (o.interior) {
+        ret = lpx_interior(lp);
+        double seconds = elapsed();
+        if (ret != LPX_E_FAULT && o.output != nullptr) ok &= lpx_print_ips(lp, o.output) == 0;
+        print_interior_summary(lp, seconds);
+        lpx_delete_prob(lp);
+        // No feasible primal or dual solution is the method's own answer; the
+        // other outcomes stop it short of one.
+        return (ret == LPX_E_OK || ret == LPX_E_NOFEAS) && ok ? 0 : 1;
+    }
     if (o.read_bas != nullptr)
         started = lpx_read_bas(lp, o.read_bas) == 0;
     else if (o.std_basis)
@@ -304,8 +354,7 @@ int run(const Options &o) {
     else
         lpx_adv_basis(lp);
     if (started) ret = lpx_simplex(lp);
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = elapsed();
 
     // After a limit the solution and basis reached so far are still worth having.
     if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o);

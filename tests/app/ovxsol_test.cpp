@@ -269,6 +269,14 @@ TEST(Ovxsol, UsageErrorsEndWithStatus2) {
         {{"--dual=1", "x.mps"}, "option --dual takes no value"},
         {{"--mps", "--cpxlp", "x.mps"}, "more than one input format given"},
         {{"--noscale", "--scale", "1", "x.mps"}, "--noscale and --scale contradict each other"},
+        {{"--interior", "--write-bas", "x.bas", "x.mps"},
+         "--write-bas needs a basis, which --interior does not give"},
+        {{"--bounds=x.bnds", "--interior", "x.mps"},
+         "--bounds needs a basis, which --interior does not give"},
+        {{"--interior", "--dual", "x.mps"},
+         "--dual is an option of the simplex method, not of --interior"},
+        {{"--itlim", "5", "--interior", "x.mps"},
+         "--itlim is an option of the simplex method, not of --interior"},
     };
     for (const Case &c : cases) {
         Outcome r = ovxsol(c.args);
@@ -283,7 +291,8 @@ TEST(Ovxsol, HelpAndVersion) {
     Outcome help = ovxsol({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: ovxsol [options] FILE\n", 0), 0u);
-    for (const char *opt : {"--freemps", "--read-bas", "--bounds", "--write-prob", "--tmlim"})
+    for (const char *opt :
+         {"--freemps", "--read-bas", "--bounds", "--write-prob", "--tmlim", "--interior"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     Outcome version = ovxsol({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -297,4 +306,61 @@ TEST(Ovxsol, SolvesNetlibAfiro) {
     Summary s = summary_of(r);
     EXPECT_EQ(s.status, "OPTIMAL");
     EXPECT_NEAR(s.objective, -464.753142857143, 1e-7 * (1 + 464.753142857143));
+}
+
+// The summary of a run with --interior.
+Summary interior_summary_of(const Outcome &r) {
+    static const std::regex re(
+        R"(ovxsol: status = (OPTIMAL|UNDEFINED); objective = (\S+); time = \d+\.\d{3} s)");
+    std::smatch m;
+    Summary s;
+    std::string line = last_line(r.out);
+    if (std::regex_match(line, m, re)) {
+        s.parsed = true;
+        s.status = m[1];
+        s.objective = std::strtod(m[2].str().c_str(), nullptr);
+    }
+    return s;
+}
+
+TEST(Ovxsol, InteriorSolvesEveryExampleAndWritesItsListing) {
+    Scratch dir;
+    for (const Example &ex : kExamples) {
+        std::string listing = dir.path(std::string(ex.name) + ".ips");
+        for (const char *scaling : {"--scale=1", "--noscale"}) {
+            Outcome r = ovxsol({"--interior", scaling, "--output", listing,
+                                example(std::string(ex.name) + ".mps")});
+            Summary s = interior_summary_of(r);
+            ASSERT_TRUE(s.parsed) << ex.name << "\n" << r.out << r.err;
+            EXPECT_EQ(r.status, 0) << ex.name;
+            EXPECT_EQ(s.status, "OPTIMAL") << ex.name;
+            EXPECT_NEAR(s.objective, ex.optimum, 1e-7 * (1.0 + std::fabs(ex.optimum))) << ex.name;
+            EXPECT_NE(r.out.find("OPTIMAL SOLUTION FOUND"), std::string::npos) << r.out;
+            std::string text = slurp(listing);
+            EXPECT_NE(text.find("\nStatus:     INTERIOR OPTIMAL\n"), std::string::npos) << text;
+        }
+    }
+}
+
+TEST(Ovxsol, InteriorWithoutAnAnswerEndsUndefined) {
+    // Infeasible: the method answers that no feasible solution exists, or
+    // stops without converging, which ends with status 1.
+    Scratch dir;
+    std::string file = dir.path("infeasible.lp");
+    std::ofstream(file) << "minimize\n z: x + y\nsubject to\n a: x + y <= 1\n b: x + y >= 3\nend\n";
+    Outcome r = ovxsol({"--interior", file});
+    Summary s = interior_summary_of(r);
+    ASSERT_TRUE(s.parsed) << r.out;
+    EXPECT_EQ(s.status, "UNDEFINED");
+    bool no_feasible =
+        r.out.find("PROBLEM HAS NO FEASIBLE PRIMAL OR DUAL SOLUTION") != std::string::npos;
+    EXPECT_EQ(r.status, no_feasible ? 0 : 1) << r.out;
+    // A problem without rows: nothing to solve, nothing stored.
+    std::string empty = dir.path("empty.lp");
+    std::ofstream(empty) << "minimize\n z: x\nsubject to\nend\n";
+    Outcome e = ovxsol({"--interior", "--output", dir.path("empty.ips"), empty});
+    EXPECT_EQ(e.status, 1) << e.out;
+    EXPECT_EQ(interior_summary_of(e).status, "UNDEFINED") << e.out;
+    EXPECT_NE(e.out.find("lpx_interior: problem has no rows and/or columns"), std::string::npos)
+        << e.out;
 }
