@@ -98,27 +98,41 @@ int *mat_adat_symbolic(int m, int n, const int P_per[], const int A_ptr[], const
 void mat_adat_numeric(int m, int n, const int P_per[], const int A_ptr[], const int A_ind[],
                       const double A_val[], const double D_diag[], const int S_ptr[],
                       const int S_ind[], double S_val[], double S_diag[]) {
-    Block<double> w_block;
-    double *w = zeroed(w_block, n);
+    // Row ii of S is accumulated from the columns that row i of A meets, each
+    // term a_ik*D_k*a_jk formed as in a dot product of rows i and j: the work
+    // is that of the symbolic product, however long the rows of A are.
+    int nnz = A_ptr[m + 1] - 1;
+    Block<int> AT_ptr(1 + n + 1), AT_ind(1 + nnz), touched(1 + m);
+    Block<double> AT_val(1 + nnz);
+    mat_transpose(m, n, A_ptr, A_ind, A_val, AT_ptr.get(), AT_ind.get(), AT_val.get());
+    Block<long double> acc_block;
+    long double *acc = zeroed(acc_block, m);
+    Block<char> seen_block;
+    char *seen = zeroed(seen_block, m);
     for (int ii = 1; ii <= m; ii++) {
-        int i = P_per[ii];
-        for (int t = A_ptr[i]; t < A_ptr[i + 1]; t++) w[A_ind[t]] = A_val[t];
-        for (int t = S_ptr[ii]; t < S_ptr[ii + 1]; t++) {
-            int j = P_per[S_ind[t]];
-            long double sum = 0.0L;
-            for (int tt = A_ptr[j]; tt < A_ptr[j + 1]; tt++) {
-                int k = A_ind[tt];
-                sum += w[k] * D_diag[k] * A_val[tt];
-            }
-            S_val[t] = static_cast<double>(sum);
-        }
-        long double sum = 0.0L;
+        int i = P_per[ii], len = 0;
+        long double diag = 0.0L;
         for (int t = A_ptr[i]; t < A_ptr[i + 1]; t++) {
             int k = A_ind[t];
-            sum += A_val[t] * (A_val[t] * D_diag[k]);
-            w[k] = 0.0;
+            double w = A_val[t] * D_diag[k];
+            for (int tt = AT_ptr[k]; tt < AT_ptr[k + 1]; tt++) {
+                int jj = P_per[m + AT_ind[tt]];
+                if (jj <= ii) continue;
+                acc[jj] += w * AT_val[tt];
+                if (!seen[jj]) {
+                    seen[jj] = 1;
+                    touched[++len] = jj;
+                }
+            }
+            diag += A_val[t] * w;
         }
-        S_diag[ii] = static_cast<double>(sum);
+        for (int t = S_ptr[ii]; t < S_ptr[ii + 1]; t++)
+            S_val[t] = static_cast<double>(acc[S_ind[t]]);
+        for (int t = 1; t <= len; t++) {
+            acc[touched[t]] = 0.0L;
+            seen[touched[t]] = 0;
+        }
+        S_diag[ii] = static_cast<double>(diag);
     }
 }
 
