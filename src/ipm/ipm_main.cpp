@@ -9,42 +9,11 @@
 #include "ovix/ipm.h"
 #include "ovix/mat.h"
 
-#define ITER_MAX 100
-
 namespace {
 
 using ovx::Block;
-
-// The working data of one solve.  The problem and the point belong to the
-// caller; everything else is owned here.
-struct DSA {
-    int m, n;
-    const int *A_ptr, *A_ind;
-    const double *A_val, *b, *c;
-    double *x, *y, *z;
-    Block<double> D;  // D_j = x_j / z_j [1+n]
-    Block<int> P_per; // [1+2m]
-    Block<int> S_ptr; // S = P*A*D*A'*P': strict upper triangle and diagonal
-    Block<int> S_ind;
-    Block<double> S_val, S_diag;
-    Block<int> U_ptr; // S = U'*U
-    Block<int> U_ind;
-    Block<double> U_val, U_diag;
-    int iter;
-    double obj, rpi, rdi, gap, merit, mu, res_mu, res_mu0;
-    double merit_min[1 + ITER_MAX];
-    int best_iter;
-    Block<double> best_x, best_y, best_z;
-    double best_obj;
-    // The affine direction; the combined direction dx, dy, dz is stored over it.
-    Block<double> dx_aff, dy_aff, dz_aff;
-    double step_aff_p, step_aff_d, mu_aff, sigma;
-    Block<double> dx_cc, dy_cc, dz_cc;
-    double step_max_p, step_max_d;
-    // Right-hand sides of the Newton system and scratch vectors.
-    Block<double> p, d, r, h0, wm, wn;
-    int msg_lev;
-};
+using ovx::ipm::DSA;
+using ovx::ipm::ITER_MAX;
 
 void copy(double dst[], const double src[], int len) {
     std::memcpy(&dst[1], &src[1], sizeof(double) * static_cast<size_t>(len));
@@ -89,6 +58,7 @@ int solve_NE(DSA &dsa, double h[]) {
     mat_ut_solve(m, dsa.U_ptr.get(), dsa.U_ind.get(), dsa.U_val.get(), dsa.U_diag.get(), w);
     mat_u_solve(m, dsa.U_ptr.get(), dsa.U_ind.get(), dsa.U_val.get(), dsa.U_diag.get(), w);
     for (int i = 1; i <= m; i++) h[i] = w[P_per[m + i]];
+    IPM_TRACE(dsa, ovx::ipm::kSolved, h);
     // e = A*(D*(A'*h)) - h0; a residual that is not a number fails too.
     double *v = dsa.wn.get();
     AT_by_vec(dsa, h, v);
@@ -247,7 +217,8 @@ int make_step(DSA &dsa) {
     double *dx = dsa.dx_aff.get(), *dy = dsa.dy_aff.get(), *dz = dsa.dz_aff.get();
     double *dx_cc = dsa.dx_cc.get(), *dy_cc = dsa.dy_cc.get(), *dz_cc = dsa.dz_cc.get();
     for (int j = 1; j <= n; j++) dsa.D[j] = x[j] / z[j];
-    decomp_NE(dsa);
+    int replaced = decomp_NE(dsa);
+    IPM_TRACE(dsa, ovx::ipm::kFactorized, &replaced);
     // Predictor: the affine scaling direction.
     A_by_vec(dsa, x, p);
     for (int i = 1; i <= m; i++) p[i] = dsa.b[i] - p[i];
@@ -288,6 +259,7 @@ int make_step(DSA &dsa) {
         z[j] += sd * dz[j];
         xassert(z[j] > 0.0);
     }
+    IPM_TRACE(dsa, ovx::ipm::kStepped, nullptr);
     return 0;
 }
 
@@ -344,7 +316,7 @@ int solve(int m, int n, const int A_ptr[], const int A_ind[], const double A_val
     int ret;
     for (;;) {
         measure(dsa);
-        xassert(dsa.iter <= ITER_MAX);
+        ipm_assert(dsa.iter <= ITER_MAX, "dsa->iter <= ITER_MAX");
         int iter = dsa.iter;
         if (iter == 0 || dsa.merit < dsa.merit_min[iter - 1]) {
             dsa.merit_min[iter] = dsa.merit;
@@ -352,6 +324,7 @@ int solve(int m, int n, const int A_ptr[], const int A_ind[], const double A_val
         } else {
             dsa.merit_min[iter] = dsa.merit_min[iter - 1];
         }
+        IPM_TRACE(dsa, ovx::ipm::kMeasured, nullptr);
         if (msg_lev >= 2)
             lib_print("%3d: obj = %17.9e; rpi = %8.1e; rdi = %8.1e; gap = %8.1e", iter, dsa.obj,
                       dsa.rpi, dsa.rdi, dsa.gap);
