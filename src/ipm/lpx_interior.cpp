@@ -284,10 +284,11 @@ void recover(DSA &dsa, int t_stat) {
     for (int k = 1; k <= N; k++) col_pval[k] *= S[k];
     // Reduced costs from the unscaled data.
     Block<int> rows(1 + M);
+    Block<double> coefs(1 + M);
     for (int k = 1; k <= N; k++) {
-        int len = lpx_get_mat_col(lp, k, rows.get(), val.get());
+        int len = lpx_get_mat_col(lp, k, rows.get(), coefs.get());
         long double sum = lpx_get_obj_coef(lp, k);
-        for (int t = 1; t <= len; t++) sum -= val[t] * row_dval[rows[t]];
+        for (int t = 1; t <= len; t++) sum -= coefs[t] * row_dval[rows[t]];
         col_dval[k] = static_cast<double>(sum);
     }
     lpx_put_ipt_soln(lp, t_stat, row_pval.get(), row_dval.get(), col_pval.get(), col_dval.get());

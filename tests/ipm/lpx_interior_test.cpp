@@ -135,6 +135,24 @@ TEST(LpxInterior, MaximizationGivesTheSameXWithDualsOfTheOppositeSign) {
         EXPECT_NEAR(lpx_get_row_dual(max_lp, i), lpx_ipt_row_dual(max_lp, i), 1e-7) << i;
 }
 
+TEST(LpxInterior, ColumnWithMoreElementsThanTheProblemHasColumns) {
+    // min x subject to x >= 1, 2, 3, 4 (rows), x >= 0: x = 4, only the last
+    // row binding, with dual 1.
+    Prob lp(4, 1);
+    lpx_set_col_bnds(lp, 1, LPX_LO, 0.0, 0.0);
+    lpx_set_obj_coef(lp, 1, 1.0);
+    const int ia[] = {0, 1, 2, 3, 4}, ja[] = {0, 1, 1, 1, 1};
+    const double ar[] = {0, 1, 1, 1, 1};
+    lpx_load_matrix(lp, 4, ia, ja, ar);
+    for (int i = 1; i <= 4; i++) lpx_set_row_bnds(lp, i, LPX_LO, i, 0.0);
+    ASSERT_EQ(quiet_interior(lp), LPX_E_OK);
+    Solution got = interior_solution(lp);
+    expect_near(got.col_prim, {0, 4}, 1e-7, "column value");
+    expect_near(got.col_dual, {0, 0}, 1e-7, "column dual");
+    expect_near(got.row_prim, {0, 4, 4, 4, 4}, 1e-7, "row value");
+    expect_near(got.row_dual, {0, 0, 0, 0, 1}, 1e-7, "row dual");
+}
+
 // The display lines of a solve.
 std::vector<std::string> display_lines(const MessageLog &log) {
     static const std::regex line(R"( *\d+: obj = .*)");
