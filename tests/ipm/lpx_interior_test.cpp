@@ -280,6 +280,54 @@ TEST(LpxInterior, OptimumAtTheStartingPointEndsAfterOneDisplayLine) {
     EXPECT_EQ(lpx_ipt_col_prim(lp, 1), lpx_ipt_col_prim(lp, 2));
 }
 
+TEST(LpxInterior, DenseColumnsAreReportedFrom200Rows) {
+    // Rows x_i + y + w = 2 (y in the first `dense_y` rows, w in the last
+    // `dense_w`), x, y, w >= 0: a column is dense with more than 0.3 M
+    // elements.
+    struct Case {
+        int rows, dense_y, dense_w;
+        const char *warning;
+    };
+    const Case cases[] = {
+        {200, 61, 60, "lpx_interior: WARNING: PROBLEM HAS ONE DENSE COLUMN"},
+        {200, 61, 61, "lpx_interior: WARNING: PROBLEM HAS 2 DENSE COLUMNS"},
+        {200, 60, 60, nullptr},
+        {199, 199, 199, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.rows << " rows, " << c.dense_y << " and " << c.dense_w);
+        Prob lp(c.rows, c.rows + 2);
+        std::vector<int> ia{0}, ja{0};
+        std::vector<double> ar{0.0};
+        auto add = [&](int i, int j) {
+            ia.push_back(i);
+            ja.push_back(j);
+            ar.push_back(1.0);
+        };
+        for (int i = 1; i <= c.rows; i++) {
+            lpx_set_row_bnds(lp, i, LPX_FX, 2.0, 2.0);
+            add(i, i);
+            if (i <= c.dense_y) add(i, c.rows + 1);
+            if (i > c.rows - c.dense_w) add(i, c.rows + 2);
+        }
+        for (int j = 1; j <= c.rows + 2; j++) {
+            lpx_set_col_bnds(lp, j, LPX_LO, 0.0, 0.0);
+            lpx_set_obj_coef(lp, j, j <= c.rows ? 1.0 : 1.5);
+        }
+        lpx_load_matrix(lp, static_cast<int>(ia.size()) - 1, ia.data(), ja.data(), ar.data());
+        lpx_set_int_parm(lp, LPX_K_MSGLEV, 2);
+        MessageLog log;
+        EXPECT_EQ(lpx_interior(lp), LPX_E_OK);
+        if (c.warning == nullptr) {
+            EXPECT_EQ(display_lines(log).size(), log.lines().size());
+        } else {
+            EXPECT_EQ(log.lines()[0], c.warning);
+            EXPECT_EQ(display_lines(log).size() + 1, log.lines().size());
+        }
+    }
+}
+
 // x1 + x2 <= 1 and x1 + x2 >= 3 with x >= 0.
 void build_infeasible(LPX *lp) {
     lpx_add_rows(lp, 2);

@@ -104,15 +104,17 @@ TEST(QmdGenqmd, ForestsAndCyclesGetTheFillOfMinimumDegree) {
     EXPECT_EQ(o.nofsub, 29);
 }
 
-TEST(QmdGenqmd, CompleteGraphIsOneSupernode) {
+TEST(QmdGenqmd, CompleteGraphCountsEverySubscript) {
+    // No node of a complete graph meets another eliminated supernode than
+    // the one of the step, so none is merged: every elimination adds its
+    // exact degree, 11 + 10 + ... + 0.
     Graph k;
     k.n = 12;
     for (int u = 1; u <= 12; u++)
         for (int v = u + 1; v <= 12; v++) k.edges.emplace_back(u, v);
     Ordering o = genqmd(k);
     expect_permutation(o, 12);
-    EXPECT_EQ(ipm_test::factor_size(k, o.perm), 66);
-    EXPECT_LE(o.nofsub, 66);
+    EXPECT_EQ(o.nofsub, 66);
 }
 
 // Fill of the factor under the quotient minimum degree ordering, relative to
