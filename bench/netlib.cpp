@@ -65,6 +65,19 @@ const char *status_name(int stat) {
     }
 }
 
+// Whether obj is within tol of the optimum of name relative to 1 + |optimum|
+// (true when optimal.tsv does not list it); err gets the relative error as
+// text, or "-".
+bool near_optimum(const std::map<std::string, double> &optima, const std::string &name, double obj,
+                  double tol, char err[32]) {
+    std::snprintf(err, 32, "-");
+    auto it = optima.find(name);
+    if (it == optima.end()) return true;
+    double rel = std::fabs(obj - it->second) / (1.0 + std::fabs(it->second));
+    std::snprintf(err, 32, "%.1e", rel);
+    return rel <= tol;
+}
+
 // What lpx_interior tells through its messages: the sizes of S and U and
 // the last line of its iteration display.
 struct InteriorLog {
@@ -114,14 +127,9 @@ int run_interior(const std::vector<std::filesystem::path> &files,
         int stat = lpx_ipt_status(lp);
         double obj = lpx_ipt_obj_val(lp);
         std::string name = file.stem().string();
-        char err[32] = "-";
-        bool ok = ret == LPX_E_OK && stat == LPX_T_OPT;
-        auto it = optima.find(name);
-        if (it != optima.end()) {
-            double rel = std::fabs(obj - it->second) / (1.0 + std::fabs(it->second));
-            std::snprintf(err, sizeof err, "%.1e", rel);
-            ok = ok && rel <= 1e-6;
-        }
+        char err[32];
+        bool near = near_optimum(optima, name, obj, 1e-6, err);
+        bool ok = ret == LPX_E_OK && stat == LPX_T_OPT && near;
         if (ok)
             solved++;
         else
@@ -200,14 +208,9 @@ int main(int argc, char **argv) {
         double obj = lpx_get_obj_val(lp);
         int iters = lpx_get_int_parm(lp, LPX_K_ITCNT);
         std::string name = file.stem().string();
-        char err[32] = "-";
-        bool ok = ret == LPX_E_OK && stat == LPX_OPT;
-        auto it = optima.find(name);
-        if (it != optima.end()) {
-            double rel = std::fabs(obj - it->second) / (1.0 + std::fabs(it->second));
-            std::snprintf(err, sizeof err, "%.1e", rel);
-            ok = ok && rel <= 1e-7;
-        }
+        char err[32];
+        bool near = near_optimum(optima, name, obj, 1e-7, err);
+        bool ok = ret == LPX_E_OK && stat == LPX_OPT && near;
         if (ok)
             solved++;
         else

@@ -161,6 +161,7 @@ void transform(DSA &dsa) {
             j += 2;
             break;
         case LPX_LO: // x = lb + x'
+        case LPX_DB: // and x' + x'' = ub - lb
             dsa.ref[M + k] = ++j;
             coefs([&](int row, double a) {
                 new_coef(dsa, row, j, a);
@@ -168,6 +169,12 @@ void transform(DSA &dsa) {
             });
             c[j] = cs;
             c[0] += lb * cs;
+            if (type == LPX_DB) {
+                new_coef(dsa, ++i, j, +1.0);
+                new_coef(dsa, i, j + 1, +1.0);
+                b[i] = ub - lb;
+                j++;
+            }
             break;
         case LPX_UP: // x = ub - x'
             dsa.ref[M + k] = ++j;
@@ -177,19 +184,6 @@ void transform(DSA &dsa) {
             });
             c[j] = -cs;
             c[0] += ub * cs;
-            break;
-        case LPX_DB: // x = lb + x', x' + x'' = ub - lb
-            dsa.ref[M + k] = ++j;
-            coefs([&](int row, double a) {
-                new_coef(dsa, row, j, a);
-                b[row] -= lb * a;
-            });
-            c[j] = cs;
-            c[0] += lb * cs;
-            new_coef(dsa, ++i, j, +1.0);
-            new_coef(dsa, i, j + 1, +1.0);
-            b[i] = ub - lb;
-            j++;
             break;
         case LPX_FX: // x = lb
             dsa.ref[M + k] = 0;

@@ -89,17 +89,21 @@ struct Summary {
     int iterations = -1;
 };
 
-Summary summary_of(const Outcome &r) {
-    static const std::regex re(
+// The summary line, of a simplex run or, with interior, of a run with
+// --interior (no iteration count).
+Summary summary_of(const Outcome &r, bool interior = false) {
+    static const std::regex simplex(
         R"(ovxsol: status = ([A-Z ()]+); objective = (\S+); iterations = (\d+); time = \d+\.\d{3} s)");
+    static const std::regex ipm(
+        R"(ovxsol: status = (OPTIMAL|UNDEFINED); objective = (\S+); time = \d+\.\d{3} s)");
     std::smatch m;
     Summary s;
     std::string line = last_line(r.out);
-    if (std::regex_match(line, m, re)) {
+    if (std::regex_match(line, m, interior ? ipm : simplex)) {
         s.parsed = true;
         s.status = m[1];
         s.objective = std::strtod(m[2].str().c_str(), nullptr);
-        s.iterations = std::atoi(m[3].str().c_str());
+        if (!interior) s.iterations = std::atoi(m[3].str().c_str());
     }
     return s;
 }
@@ -308,21 +312,6 @@ TEST(Ovxsol, SolvesNetlibAfiro) {
     EXPECT_NEAR(s.objective, -464.753142857143, 1e-7 * (1 + 464.753142857143));
 }
 
-// The summary of a run with --interior.
-Summary interior_summary_of(const Outcome &r) {
-    static const std::regex re(
-        R"(ovxsol: status = (OPTIMAL|UNDEFINED); objective = (\S+); time = \d+\.\d{3} s)");
-    std::smatch m;
-    Summary s;
-    std::string line = last_line(r.out);
-    if (std::regex_match(line, m, re)) {
-        s.parsed = true;
-        s.status = m[1];
-        s.objective = std::strtod(m[2].str().c_str(), nullptr);
-    }
-    return s;
-}
-
 TEST(Ovxsol, InteriorSolvesEveryExampleAndWritesItsListing) {
     Scratch dir;
     for (const Example &ex : kExamples) {
@@ -330,7 +319,7 @@ TEST(Ovxsol, InteriorSolvesEveryExampleAndWritesItsListing) {
         for (const char *scaling : {"--scale=1", "--noscale"}) {
             Outcome r = ovxsol({"--interior", scaling, "--output", listing,
                                 example(std::string(ex.name) + ".mps")});
-            Summary s = interior_summary_of(r);
+            Summary s = summary_of(r, true);
             ASSERT_TRUE(s.parsed) << ex.name << "\n" << r.out << r.err;
             EXPECT_EQ(r.status, 0) << ex.name;
             EXPECT_EQ(s.status, "OPTIMAL") << ex.name;
@@ -349,7 +338,7 @@ TEST(Ovxsol, InteriorWithoutAnAnswerEndsUndefined) {
     std::string file = dir.path("infeasible.lp");
     std::ofstream(file) << "minimize\n z: x + y\nsubject to\n a: x + y <= 1\n b: x + y >= 3\nend\n";
     Outcome r = ovxsol({"--interior", file});
-    Summary s = interior_summary_of(r);
+    Summary s = summary_of(r, true);
     ASSERT_TRUE(s.parsed) << r.out;
     EXPECT_EQ(s.status, "UNDEFINED");
     bool no_feasible =
@@ -360,7 +349,7 @@ TEST(Ovxsol, InteriorWithoutAnAnswerEndsUndefined) {
     std::ofstream(empty) << "minimize\n z: x\nsubject to\nend\n";
     Outcome e = ovxsol({"--interior", "--output", dir.path("empty.ips"), empty});
     EXPECT_EQ(e.status, 1) << e.out;
-    EXPECT_EQ(interior_summary_of(e).status, "UNDEFINED") << e.out;
+    EXPECT_EQ(summary_of(e, true).status, "UNDEFINED") << e.out;
     EXPECT_NE(e.out.find("lpx_interior: problem has no rows and/or columns"), std::string::npos)
         << e.out;
 }
