@@ -48,6 +48,13 @@ void new_coef(DSA &dsa, int i, int j, double aij) {
     dsa.ar[dsa.ne] = aij;
 }
 
+// Type and bounds of column k of the scaled problem.
+void scaled_col_bnds(const DSA &dsa, int k, int &type, double &lb, double &ub) {
+    lpx_get_col_bnds(dsa.lp, k, &type, &lb, &ub);
+    lb /= dsa.S[k];
+    ub /= dsa.S[k];
+}
+
 // Rows and columns of the standard form.
 void count_standard_form(const DSA &dsa, int &m, int &n) {
     m = n = 0;
@@ -136,9 +143,7 @@ void transform(DSA &dsa) {
     for (int k = 1; k <= N; k++) {
         int type;
         double lb, ub;
-        lpx_get_col_bnds(lp, k, &type, &lb, &ub);
-        lb /= S[k];
-        ub /= S[k];
+        scaled_col_bnds(dsa, k, type, lb, ub);
         double cs = lpx_get_obj_coef(lp, k) * S[k];
         int len = lpx_get_mat_col(lp, k, ind.get(), val.get());
         for (int t = 1; t <= len; t++) val[t] *= R[ind[t]] * S[k];
@@ -235,9 +240,7 @@ void recover(DSA &dsa, int t_stat) {
     for (int k = 1; k <= N; k++) {
         int type;
         double lb, ub;
-        lpx_get_col_bnds(lp, k, &type, &lb, &ub);
-        lb /= S[k];
-        ub /= S[k];
+        scaled_col_bnds(dsa, k, type, lb, ub);
         int t = dsa.ref[M + k];
         switch (type) {
         case LPX_FR:
