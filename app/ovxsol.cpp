@@ -34,6 +34,9 @@ Solving:
                      3 geometric mean then equilibration; default 1)
   --std-basis        start from the standard basis instead of an advanced one
   --read-bas F       start from the basis in file F
+  --presol           reduce the problem by the LP presolver first (PRESOL = 1);
+                     the reduced problem is scaled and given an advanced basis
+                     of its own
   --itlim N          simplex iteration limit (negative: none)
   --tmlim SECONDS    time limit (negative: none)
   --msglev N         message level of the library (0 none .. 3 full; default 3)
@@ -57,6 +60,9 @@ The last line of a run is the summary:
   ovxsol: status = STATUS; objective = VALUE; iterations = N; time = S s
 or, with --interior, where STATUS is OPTIMAL or UNDEFINED:
   ovxsol: status = STATUS; objective = VALUE; time = S s
+With --presol, a problem found to have no primal feasible solution ends as
+INFEASIBLE (FINAL) and one found to have no dual feasible solution as UNBOUNDED;
+no solution is stored then.
 Exit status: 0 when the solver ran to its end (whatever the status of the
 solution), 1 when the input could not be read, the solver failed or an output
 file could not be written, 2 for a usage error.
@@ -71,6 +77,7 @@ struct Options {
     bool noscale = false;
     int scale = -1;
     bool std_basis = false;
+    bool presol = false;
     const char *read_bas = nullptr;
     bool has_itlim = false;
     int itlim = 0;
@@ -125,7 +132,8 @@ void check_interior(const Options &o) {
                                                           {o.std_basis, "--std-basis"},
                                                           {o.read_bas != nullptr, "--read-bas"},
                                                           {o.has_itlim, "--itlim"},
-                                                          {o.has_tmlim, "--tmlim"}};
+                                                          {o.has_tmlim, "--tmlim"},
+                                                          {o.presol, "--presol"}};
     for (const auto &[given, opt] : simplex_only)
         if (given)
             throw UsageError{std::string(opt) +
@@ -189,6 +197,9 @@ bool parse_args(int argc, char **argv, Options &o) {
         } else if (name == "--std-basis") {
             flag();
             o.std_basis = true;
+        } else if (name == "--presol") {
+            flag();
+            o.presol = true;
         } else if (name == "--read-bas") {
             o.read_bas = take();
         } else if (name == "--itlim") {
@@ -231,6 +242,10 @@ bool parse_args(int argc, char **argv, Options &o) {
     if (o.std_basis && o.read_bas != nullptr)
         throw UsageError{"--std-basis and --read-bas contradict each other"};
     if (o.interior) check_interior(o);
+    // The presolver builds its own starting basis for the reduced problem.
+    if (o.presol && o.std_basis) throw UsageError{"--presol and --std-basis contradict each other"};
+    if (o.presol && o.read_bas != nullptr)
+        throw UsageError{"--presol and --read-bas contradict each other"};
     if (o.format == Format::Unknown) {
         if (ends_with(o.file, ".mps"))
             o.format = Format::Mps;
@@ -301,7 +316,9 @@ void print_interior_summary(LPX *lp, double seconds) {
                 seconds);
 }
 
-void print_summary(LPX *lp, double seconds) {
+// ret: the result of lpx_simplex.  What the presolver proves is told even
+// though it stores no solution.
+void print_summary(LPX *lp, int ret, double seconds) {
     int status = LPX_UNDEF, iterations = 0;
     double objective = 0.0;
     if (lp != nullptr) {
@@ -309,6 +326,8 @@ void print_summary(LPX *lp, double seconds) {
         objective = lpx_get_obj_val(lp);
         iterations = lpx_get_int_parm(lp, LPX_K_ITCNT);
     }
+    if (ret == LPX_E_NOPFS) status = LPX_NOFEAS;
+    if (ret == LPX_E_NODFS) status = LPX_UNBND;
     std::printf("ovxsol: status = %s; objective = %.15g; iterations = %d; time = %.3f s\n",
                 status_text(status), objective, iterations, seconds);
 }
@@ -316,7 +335,7 @@ void print_summary(LPX *lp, double seconds) {
 int run(const Options &o) {
     LPX *lp = read_problem(o);
     if (lp == nullptr) {
-        print_summary(nullptr, 0.0);
+        print_summary(nullptr, LPX_E_FAULT, 0.0);
         return 1;
     }
     // MPS and basis files keep the problem's own names where they fit, so that
@@ -329,6 +348,11 @@ int run(const Options &o) {
     if (o.scale >= 0) lpx_set_int_parm(lp, LPX_K_SCALE, o.scale);
     if (o.has_itlim) lpx_set_int_parm(lp, LPX_K_ITLIM, o.itlim);
     if (o.has_tmlim) lpx_set_real_parm(lp, LPX_K_TMLIM, o.tmlim);
+    if (o.presol) {
+        lpx_set_int_parm(lp, LPX_K_PRESOL, 1);
+        // The reduced problem is scaled by the SCALE it is given.
+        if (o.noscale) lpx_set_int_parm(lp, LPX_K_SCALE, 0);
+    }
 
     auto start = std::chrono::steady_clock::now();
     auto elapsed = [start]() {
@@ -336,8 +360,8 @@ int run(const Options &o) {
     };
     int ret = LPX_E_FAULT;
     bool started = true;
-    if (!o.noscale) lpx_scale_prob(lp);
     if (o.interior) {
+        if (!o.noscale) lpx_scale_prob(lp);
         ret = lpx_interior(lp);
         double seconds = elapsed();
         if (ret != LPX_E_FAULT && o.output != nullptr) ok &= lpx_print_ips(lp, o.output) == 0;
@@ -347,20 +371,26 @@ int run(const Options &o) {
         // other outcomes stop it short of one.
         return (ret == LPX_E_OK || ret == LPX_E_NOFEAS) && ok ? 0 : 1;
     }
-    if (o.read_bas != nullptr)
-        started = lpx_read_bas(lp, o.read_bas) == 0;
-    else if (o.std_basis)
-        lpx_std_basis(lp);
-    else
-        lpx_adv_basis(lp);
+    // With the presolver, scaling and the starting basis are those of the
+    // reduced problem, made on the presolved path.
+    if (!o.presol) {
+        if (!o.noscale) lpx_scale_prob(lp);
+        if (o.read_bas != nullptr)
+            started = lpx_read_bas(lp, o.read_bas) == 0;
+        else if (o.std_basis)
+            lpx_std_basis(lp);
+        else
+            lpx_adv_basis(lp);
+    }
     if (started) ret = lpx_simplex(lp);
     double seconds = elapsed();
 
     // After a limit the solution and basis reached so far are still worth having.
     if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o);
-    print_summary(lp, seconds);
+    print_summary(lp, ret, seconds);
     lpx_delete_prob(lp);
-    return ret == LPX_E_OK && ok ? 0 : 1;
+    bool finished = ret == LPX_E_OK || ret == LPX_E_NOPFS || ret == LPX_E_NODFS;
+    return finished && ok ? 0 : 1;
 }
 
 } // namespace

@@ -205,6 +205,62 @@ TEST(Ovxsol, SolverOptions) {
     EXPECT_NE(loud.out.find("OPTIMAL SOLUTION FOUND"), std::string::npos) << loud.out;
 }
 
+TEST(Ovxsol, PresolverSolvesEveryExample) {
+    for (const Example &ex : kExamples) {
+        for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+                 {"--presol"}, {"--presol", "--noscale", "--dual"}}) {
+            args.push_back(example(std::string(ex.name) + ".mps"));
+            Outcome r = ovxsol(args);
+            EXPECT_EQ(r.status, 0) << ex.name << "\n" << r.out << r.err;
+            Summary s = summary_of(r);
+            EXPECT_EQ(s.status, "OPTIMAL") << ex.name;
+            EXPECT_TRUE(close_to(s.objective, ex.optimum)) << ex.name << ": " << s.objective;
+            EXPECT_NE(r.out.find("lpx_simplex: original LP has "), std::string::npos) << r.out;
+        }
+    }
+    // plan is settled by the presolver alone.
+    Outcome plan = ovxsol({"--presol", example("plan.mps")});
+    EXPECT_NE(plan.out.find("OPTIMAL SOLUTION FOUND BY LP PRESOLVER"), std::string::npos)
+        << plan.out;
+    EXPECT_EQ(summary_of(plan).iterations, 0);
+}
+
+TEST(Ovxsol, OutputsOfAPresolvedSolve) {
+    Scratch dir;
+    Outcome r = ovxsol({"--presol", example("diet.mps"), "--output", dir.path("p.sol"), "--bounds",
+                        dir.path("p.bnds"), "--write-bas", dir.path("p.bas")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    Summary first = summary_of(r);
+    std::string sol = slurp(dir.path("p.sol")), bnds = slurp(dir.path("p.bnds"));
+    EXPECT_NE(sol.find("Status:     OPTIMAL"), std::string::npos) << sol;
+    EXPECT_NE(sol.find("High quality"), std::string::npos) << sol;
+    EXPECT_NE(bnds.find("Objective Coefficient Analysis"), std::string::npos) << bnds;
+    // The recovered basis is optimal as it stands.
+    Outcome warm = ovxsol({example("diet.mps"), "--read-bas", dir.path("p.bas")});
+    EXPECT_EQ(warm.status, 0) << warm.out;
+    EXPECT_EQ(summary_of(warm).iterations, 0) << warm.out;
+    EXPECT_TRUE(close_to(summary_of(warm).objective, first.objective));
+}
+
+TEST(Ovxsol, PresolverProofsEndTheRunWithTheirStatus) {
+    Scratch dir;
+    // 2 x = 3 with x <= 1; and y driven to +infinity by its cost.
+    std::ofstream(dir.path("inf.mps"))
+        << "NAME INF\nROWS\n N COST\n E R1\nCOLUMNS\n X COST 1.0 R1 2.0\n"
+           "RHS\n RHS R1 3.0\nBOUNDS\n UP BND X 1.0\nENDATA\n";
+    std::ofstream(dir.path("unb.mps"))
+        << "NAME UNB\nROWS\n N COST\n G R1\nCOLUMNS\n X COST 1.0 R1 1.0\n Y COST -1.0\n"
+           "RHS\n RHS R1 1.0\nENDATA\n";
+    Outcome inf = ovxsol({"--presol", "--freemps", dir.path("inf.mps")});
+    EXPECT_EQ(inf.status, 0) << inf.out;
+    EXPECT_EQ(summary_of(inf).status, "INFEASIBLE (FINAL)") << inf.out;
+    EXPECT_NE(inf.out.find("PROBLEM HAS NO PRIMAL FEASIBLE SOLUTION"), std::string::npos);
+    Outcome unb = ovxsol({"--presol", "--freemps", dir.path("unb.mps")});
+    EXPECT_EQ(unb.status, 0) << unb.out;
+    EXPECT_EQ(summary_of(unb).status, "UNBOUNDED") << unb.out;
+    EXPECT_NE(unb.out.find("PROBLEM HAS NO DUAL FEASIBLE SOLUTION"), std::string::npos);
+}
+
 TEST(Ovxsol, IterationLimitEndsWithStatus1AndTheSummary) {
     Outcome r = ovxsol({"--itlim", "1", "--std-basis", example("transport.mps")});
     EXPECT_EQ(r.status, 1) << r.out;
@@ -273,6 +329,9 @@ TEST(Ovxsol, UsageErrorsEndWithStatus2) {
         {{"--dual=1", "x.mps"}, "option --dual takes no value"},
         {{"--mps", "--cpxlp", "x.mps"}, "more than one input format given"},
         {{"--noscale", "--scale", "1", "x.mps"}, "--noscale and --scale contradict each other"},
+        {{"--presol", "--std-basis", "x.mps"}, "--presol and --std-basis contradict each other"},
+        {{"--read-bas=b", "--presol", "x.mps"}, "--presol and --read-bas contradict each other"},
+        {{"--presol=1", "x.mps"}, "option --presol takes no value"},
         {{"--interior", "--write-bas", "x.bas", "x.mps"},
          "--write-bas needs a basis, which --interior does not give"},
         {{"--bounds=x.bnds", "--interior", "x.mps"},
@@ -281,6 +340,8 @@ TEST(Ovxsol, UsageErrorsEndWithStatus2) {
          "--dual is an option of the simplex method, not of --interior"},
         {{"--itlim", "5", "--interior", "x.mps"},
          "--itlim is an option of the simplex method, not of --interior"},
+        {{"--interior", "--presol", "x.mps"},
+         "--presol is an option of the simplex method, not of --interior"},
     };
     for (const Case &c : cases) {
         Outcome r = ovxsol(c.args);
@@ -295,8 +356,8 @@ TEST(Ovxsol, HelpAndVersion) {
     Outcome help = ovxsol({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: ovxsol [options] FILE\n", 0), 0u);
-    for (const char *opt :
-         {"--freemps", "--read-bas", "--bounds", "--write-prob", "--tmlim", "--interior"})
+    for (const char *opt : {"--freemps", "--read-bas", "--presol", "--bounds", "--write-prob",
+                            "--tmlim", "--interior"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     Outcome version = ovxsol({"--version"});
     EXPECT_EQ(version.status, 0);
