@@ -15,10 +15,6 @@
 
 namespace {
 
-int swallow(void *, const char *) {
-    return 1;
-}
-
 // capri and pilot4: the two halves of their split free columns grow without
 // bound, the normal equations become numerically singular and a residual
 // test fails near the optimum.  vtpbase: the merit function has not halved
@@ -33,13 +29,12 @@ TEST(NetlibInterior, EveryProblemSolvesToItsOptimum) {
         << "Netlib problems missing in " << OVIX_NETLIB_DIR;
     for (const io_test::NetlibProblem &p : problems) {
         SCOPED_TRACE(p.name);
-        lib_set_print_hook(nullptr, swallow);
-        LPX *lp = lpx_read_mps(p.path().c_str());
+        LPX *lp = io_test::read_quietly(p);
         ASSERT_NE(lp, nullptr);
         lpx_scale_prob(lp);
+        lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
         int ret;
         EXPECT_NO_LEAK(ret = lpx_interior(lp));
-        lib_set_print_hook(nullptr, nullptr);
         auto known = kStopsShort.find(p.name);
         if (known != kStopsShort.end()) {
             EXPECT_EQ(ret, known->second);
