@@ -2,7 +2,8 @@
 //
 // A thin layer over the exported routines of the library: read the file, set
 // the control parameters from the options, scale, choose the initial basis,
-// solve, write what was asked for, and end with one summary line.
+// solve the LP (and, for a problem with integer columns, the MIP by branch
+// and bound), write what was asked for, and end with one summary line.
 
 #include <chrono>
 #include <cstdio>
@@ -16,11 +17,14 @@ namespace {
 
 const char *const kUsage = R"(Usage: ovxsol [options] FILE
 
-Solves the linear program in FILE by the simplex method or, with --interior,
-by the interior-point method.
+Solves the linear program in FILE by the simplex method; a problem with
+integer columns is solved as a MIP: its LP relaxation, then branch and bound.
+With --interior the LP, of a MIP the relaxation, is solved by the
+interior-point method instead.
 
-Input format (by default chosen from the extension: .mps fixed MPS, .lp CPLEX LP):
-  --mps              fixed MPS
+Input format (by default chosen from the extension: .mps fixed MPS, read once
+more as free MPS if that fails; .lp CPLEX LP):
+  --mps              fixed MPS only
   --freemps          free MPS
   --cpxlp            CPLEX LP
   --prob             the plain text problem format of ovix
@@ -37,16 +41,26 @@ Solving:
   --presol           reduce the problem by the LP presolver first (PRESOL = 1);
                      the reduced problem is scaled and given an advanced basis
                      of its own
-  --itlim N          simplex iteration limit (negative: none)
-  --tmlim SECONDS    time limit (negative: none)
+  --mip              solve as a MIP (the default for a problem with integer
+                     columns; a problem without them is solved as an LP)
+  --nomip            solve only the LP relaxation of a MIP
+  --branch N         branching rule (0 first fractional column, 1 last one,
+                     2 Driebeek-Tomlin penalties, 3 most fractional; default 2)
+  --btrack N         backtracking rule (0 depth first, 1 breadth first, 2 best
+                     projection, 3 best local bound; default 2)
+  --itlim N          simplex iteration limit, for a MIP over all its LPs
+                     (negative: none)
+  --tmlim SECONDS    time limit of the whole run (negative: none)
   --msglev N         message level of the library (0 none .. 3 full; default 3)
-  --interior         the interior-point method instead of the simplex method;
-                     it takes no simplex option, and --output writes the
-                     interior-point solution
+  --interior         the interior-point method instead of the simplex method
+                     (for a MIP, on the LP relaxation only); it takes no option
+                     of the simplex method or of branch and bound
 
 Output (MPS and basis files keep the problem's names where they fit):
-  --output F         write the solution listing to F
-  --bounds F         write the sensitivity report to F (not with --interior)
+  --output F         write the solution listing to F (for a MIP the integer
+                     solution, with --interior the interior-point solution)
+  --bounds F         write the sensitivity report to F (for a MIP that of the
+                     LP relaxation, like --write-bas; not with --interior)
   --write-mps F      write the problem in fixed MPS to F
   --write-freemps F  write the problem in free MPS to F
   --write-lp F       write the problem in CPLEX LP to F
@@ -63,6 +77,10 @@ or, with --interior, where STATUS is OPTIMAL or UNDEFINED:
 With --presol, a problem found to have no primal feasible solution ends as
 INFEASIBLE (FINAL) and one found to have no dual feasible solution as UNBOUNDED;
 no solution is stored then.
+STATUS of an LP: OPTIMAL, FEASIBLE, INFEASIBLE (INTERMEDIATE), INFEASIBLE
+(FINAL), UNBOUNDED or UNDEFINED; of a MIP: INTEGER OPTIMAL, INTEGER FEASIBLE
+(a limit ended the search), INTEGER INFEASIBLE (no integer point) or UNDEFINED
+(no integer solution known).
 Exit status: 0 when the solver ran to its end (whatever the status of the
 solution), 1 when the input could not be read, the solver failed or an output
 file could not be written, 2 for a usage error.
@@ -70,8 +88,15 @@ file could not be written, 2 for a usage error.
 
 enum class Format { Unknown, Mps, FreeMps, CpxLp, Prob };
 
+// How a problem with integer columns is solved.
+enum class MipMode { Auto, Mip, NoMip };
+
 struct Options {
     Format format = Format::Unknown;
+    bool format_given = false; // by an option, not by the extension
+    MipMode mip = MipMode::Auto;
+    int branch = -1;
+    int btrack = -1;
     int dual = -1; // -1: leave the parameter at its default
     bool textbook = false;
     bool noscale = false;
@@ -120,7 +145,8 @@ bool ends_with(const char *s, const char *suffix) {
     return n >= k && std::strcmp(s + n - k, suffix) == 0;
 }
 
-// The interior-point method gives no basis and has no simplex controls.
+// The interior-point method gives no basis and takes no option of the simplex
+// method or of branch and bound.
 void check_interior(const Options &o) {
     if (o.write_bas != nullptr)
         throw UsageError{"--write-bas needs a basis, which --interior does not give"};
@@ -133,11 +159,12 @@ void check_interior(const Options &o) {
                                                           {o.read_bas != nullptr, "--read-bas"},
                                                           {o.has_itlim, "--itlim"},
                                                           {o.has_tmlim, "--tmlim"},
-                                                          {o.presol, "--presol"}};
+                                                          {o.presol, "--presol"},
+                                                          {o.mip == MipMode::Mip, "--mip"},
+                                                          {o.branch >= 0, "--branch"},
+                                                          {o.btrack >= 0, "--btrack"}};
     for (const auto &[given, opt] : simplex_only)
-        if (given)
-            throw UsageError{std::string(opt) +
-                             " is an option of the simplex method, not of --interior"};
+        if (given) throw UsageError{std::string(opt) + " does not go with --interior"};
 }
 
 // Returns false when --help or --version was answered.
@@ -202,6 +229,16 @@ bool parse_args(int argc, char **argv, Options &o) {
             o.presol = true;
         } else if (name == "--read-bas") {
             o.read_bas = take();
+        } else if (name == "--mip" || name == "--nomip") {
+            flag();
+            MipMode mode = name == "--mip" ? MipMode::Mip : MipMode::NoMip;
+            if (o.mip != MipMode::Auto && o.mip != mode)
+                throw UsageError{"--mip and --nomip contradict each other"};
+            o.mip = mode;
+        } else if (name == "--branch") {
+            o.branch = parse_int("--branch", take(), 0, 3);
+        } else if (name == "--btrack") {
+            o.btrack = parse_int("--btrack", take(), 0, 3);
         } else if (name == "--itlim") {
             o.itlim = parse_int("--itlim", take(), -2147483647 - 1, 2147483647);
             o.has_itlim = true;
@@ -246,6 +283,7 @@ bool parse_args(int argc, char **argv, Options &o) {
     if (o.presol && o.std_basis) throw UsageError{"--presol and --std-basis contradict each other"};
     if (o.presol && o.read_bas != nullptr)
         throw UsageError{"--presol and --read-bas contradict each other"};
+    o.format_given = o.format != Format::Unknown;
     if (o.format == Format::Unknown) {
         if (ends_with(o.file, ".mps"))
             o.format = Format::Mps;
@@ -258,10 +296,25 @@ bool parse_args(int argc, char **argv, Options &o) {
     return true;
 }
 
+bool can_open(const char *file) {
+    std::FILE *fp = std::fopen(file, "r");
+    if (fp == nullptr) return false;
+    std::fclose(fp);
+    return true;
+}
+
 LPX *read_problem(const Options &o) {
     switch (o.format) {
-    case Format::Mps:
-        return lpx_read_mps(o.file);
+    case Format::Mps: {
+        LPX *lp = lpx_read_mps(o.file);
+        // Many MPS files in the wild are free MPS (or hold tabs) under the
+        // .mps extension; only an explicit --mps insists on the fixed form.
+        if (lp == nullptr && !o.format_given && can_open(o.file)) {
+            std::printf("ovxsol: reading `%s' once more, as free MPS\n", o.file);
+            lp = lpx_read_freemps(o.file);
+        }
+        return lp;
+    }
     case Format::FreeMps:
         return lpx_read_freemps(o.file);
     case Format::CpxLp:
@@ -272,6 +325,19 @@ LPX *read_problem(const Options &o) {
         break;
     }
     return nullptr;
+}
+
+const char *mip_status_text(int status) {
+    switch (status) {
+    case LPX_I_OPT:
+        return "INTEGER OPTIMAL";
+    case LPX_I_FEAS:
+        return "INTEGER FEASIBLE";
+    case LPX_I_NOFEAS:
+        return "INTEGER INFEASIBLE";
+    default:
+        return "UNDEFINED";
+    }
 }
 
 const char *status_text(int status) {
@@ -302,9 +368,10 @@ bool write_problem(LPX *lp, const Options &o) {
     return ok;
 }
 
-bool write_results(LPX *lp, const Options &o) {
+bool write_results(LPX *lp, const Options &o, bool mip) {
     bool ok = true;
-    if (o.output != nullptr) ok &= lpx_print_sol(lp, o.output) == 0;
+    if (o.output != nullptr)
+        ok &= (mip ? lpx_print_mip(lp, o.output) : lpx_print_sol(lp, o.output)) == 0;
     if (o.bounds != nullptr) ok &= lpx_print_sens_bnds(lp, o.bounds) == 0;
     if (o.write_bas != nullptr) ok &= lpx_write_bas(lp, o.write_bas) == 0;
     return ok;
@@ -316,28 +383,61 @@ void print_interior_summary(LPX *lp, double seconds) {
                 seconds);
 }
 
-// ret: the result of lpx_simplex.  What the presolver proves is told even
-// though it stores no solution.
-void print_summary(LPX *lp, int ret, double seconds) {
-    int status = LPX_UNDEF, iterations = 0;
+// For a MIP the status and objective are those of the integer solution; what
+// the presolver proves (ret, the result of lpx_simplex) is told even though
+// it stores no solution.
+void print_summary(LPX *lp, bool mip, int ret, double seconds) {
+    const char *status = "UNDEFINED";
+    int iterations = 0;
     double objective = 0.0;
     if (lp != nullptr) {
-        status = lpx_get_status(lp);
-        objective = lpx_get_obj_val(lp);
+        status = mip ? mip_status_text(lpx_mip_status(lp)) : status_text(lpx_get_status(lp));
+        objective = mip ? lpx_mip_obj_val(lp) : lpx_get_obj_val(lp);
         iterations = lpx_get_int_parm(lp, LPX_K_ITCNT);
     }
-    if (ret == LPX_E_NOPFS) status = LPX_NOFEAS;
-    if (ret == LPX_E_NODFS) status = LPX_UNBND;
-    std::printf("ovxsol: status = %s; objective = %.15g; iterations = %d; time = %.3f s\n",
-                status_text(status), objective, iterations, seconds);
+    if (!mip && ret == LPX_E_NOPFS) status = status_text(LPX_NOFEAS);
+    if (!mip && ret == LPX_E_NODFS) status = status_text(LPX_UNBND);
+    std::printf("ovxsol: status = %s; objective = %.15g; iterations = %d; time = %.3f s\n", status,
+                objective, iterations, seconds);
+}
+
+// Branch and bound from the LP relaxation just solved; returns the code of
+// the last solver that ran.
+int solve_mip(LPX *lp, int ret) {
+    int status;
+    if (ret == LPX_E_OK)
+        status = lpx_get_status(lp);
+    else if (ret == LPX_E_NOPFS) // proved by the presolver, which stores no solution
+        status = LPX_NOFEAS;
+    else if (ret == LPX_E_NODFS)
+        status = LPX_UNBND;
+    else
+        return ret;
+    switch (status) {
+    case LPX_OPT:
+        return lpx_integer(lp);
+    case LPX_NOFEAS:
+        // Without a feasible point of the relaxation there is no integer one.
+        lpx_put_mip_soln(lp, LPX_I_NOFEAS, nullptr, nullptr);
+        break;
+    default:
+        std::printf("ovxsol: the LP relaxation has no optimal solution; branch and bound not "
+                    "run\n");
+        break;
+    }
+    return ret;
 }
 
 int run(const Options &o) {
     LPX *lp = read_problem(o);
     if (lp == nullptr) {
-        print_summary(nullptr, LPX_E_FAULT, 0.0);
+        print_summary(nullptr, false, LPX_E_FAULT, 0.0);
         return 1;
     }
+    bool has_int = lpx_get_class(lp) == LPX_MIP && lpx_get_num_int(lp) > 0;
+    bool mip = has_int && o.mip != MipMode::NoMip;
+    if (o.mip == MipMode::Mip && !has_int)
+        std::printf("ovxsol: the problem has no integer columns; it is solved as an LP\n");
     // MPS and basis files keep the problem's own names where they fit, so that
     // a basis written here can be read back with the same problem file.
     lpx_set_int_parm(lp, LPX_K_MPSORIG, 1);
@@ -353,6 +453,8 @@ int run(const Options &o) {
         // The reduced problem is scaled by the SCALE it is given.
         if (o.noscale) lpx_set_int_parm(lp, LPX_K_SCALE, 0);
     }
+    if (o.branch >= 0) lpx_set_int_parm(lp, LPX_K_BRANCH, o.branch);
+    if (o.btrack >= 0) lpx_set_int_parm(lp, LPX_K_BTRACK, o.btrack);
 
     auto start = std::chrono::steady_clock::now();
     auto elapsed = [start]() {
@@ -361,6 +463,7 @@ int run(const Options &o) {
     int ret = LPX_E_FAULT;
     bool started = true;
     if (o.interior) {
+        if (mip) std::printf("ovxsol: --interior solves the LP relaxation of the MIP only\n");
         if (!o.noscale) lpx_scale_prob(lp);
         ret = lpx_interior(lp);
         double seconds = elapsed();
@@ -383,11 +486,13 @@ int run(const Options &o) {
             lpx_adv_basis(lp);
     }
     if (started) ret = lpx_simplex(lp);
+    // The relaxation leaves what remains of TMLIM to branch and bound.
+    if (started && mip) ret = solve_mip(lp, ret);
     double seconds = elapsed();
 
     // After a limit the solution and basis reached so far are still worth having.
-    if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o);
-    print_summary(lp, ret, seconds);
+    if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o, mip);
+    print_summary(lp, mip, ret, seconds);
     lpx_delete_prob(lp);
     bool finished = ret == LPX_E_OK || ret == LPX_E_NOPFS || ret == LPX_E_NODFS;
     return finished && ok ? 0 : 1;

@@ -201,10 +201,7 @@ int main(int argc, char **argv) {
         else
             dir = argv[a];
     }
-    std::vector<std::filesystem::path> files;
-    for (const auto &e : std::filesystem::directory_iterator(dir))
-        if (e.path().extension() == ".mps") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    std::vector<std::filesystem::path> files = bench::mps_files(dir);
     auto optima = read_optima(dir / "optimal.tsv");
     if (interior) return run_interior(files, optima, standard);
 

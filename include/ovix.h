@@ -22,6 +22,8 @@
 #include "ovix/ipm.h"
 #include "ovix/lpx_interior.h"
 #include "ovix/lpx_io.h"
+#include "ovix/mip.h"
+#include "ovix/lpx_mip.h"
 #include "ovix/tsp.h"
 #include "ovix/iet.h"
 #include "ovix/ios.h"

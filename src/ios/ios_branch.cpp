@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "basis/drtom.h"
 #include "ios/ios_internal.h"
 #include "ovix/lpx_basis.h"
 
@@ -85,41 +86,8 @@ int pick_end(IOS *ios, bool first, int *next) {
 // (how = -1) or ceil(x) (how = +1) by one dual simplex step along its
 // table row; the largest double (signed) when no variable can enter.
 double penalty(IOS *ios, LPX *lp, double x, int how, int len, const int ind[], const double val[]) {
-    int m = lpx_get_num_rows(lp);
-    bool minimize = ios->dir == IOS_MIN;
-    int k = lpx_dual_ratio_test(lp, len, ind, val, how, 1e-8);
-    if (k == 0) return minimize ? +DBL_MAX : -DBL_MAX;
-    int t = 1;
-    while (t <= len && ind[t] != k) t++;
-    xassert(1 <= t && t <= len);
-    double delta_j = how < 0 ? std::floor(x) - x : std::ceil(x) - x;
-    double delta_k = delta_j / val[t];
-    if (k > m && col_data(ios, k - m)->kind == IOS_INT &&
-        std::fabs(delta_k - std::floor(delta_k + 0.5)) > 0.001)
-        delta_k = delta_k > 0.0 ? std::ceil(delta_k) : std::floor(delta_k);
-    int stat;
-    double d;
-    if (k <= m)
-        lpx_get_row_info(lp, k, &stat, nullptr, &d);
-    else
-        lpx_get_col_info(lp, k - m, &stat, nullptr, &d);
-    // A reduced cost of the wrong sign counts as zero.
-    if (minimize ? (stat == LPX_NL && d < 0.0) || (stat == LPX_NU && d > 0.0) || stat == LPX_NF
-                 : (stat == LPX_NL && d > 0.0) || (stat == LPX_NU && d < 0.0) || stat == LPX_NF)
-        d = 0.0;
-    double delta_z = d * delta_k;
-    if (minimize)
-        xassert(delta_z >= 0.0);
-    else
-        xassert(delta_z <= 0.0);
-    return delta_z;
-}
-
-void print_branch_bound(const char *side, double z, double dz) {
-    if (std::fabs(dz) == DBL_MAX)
-        lib_print("ios_branch_drtom: %s is infeasible", side);
-    else
-        lib_print("ios_branch_drtom: %s bound is %.9e", side, z + dz);
+    return ovx::basis::drtom_penalty(lp, len, ind, val, x, how, ios->dir == IOS_MIN,
+                                     [ios](int j) { return col_data(ios, j)->kind == IOS_INT; });
 }
 
 } // namespace
@@ -206,8 +174,8 @@ int ios_branch_drtom(IOS *ios, int *next) {
     xassert(1 <= jj && jj <= n);
     if (ios->msg_lev >= 3) {
         lib_print("ios_branch_drtom: column %d chosen to branch on", jj);
-        print_branch_bound("down-branch", z, dd_dn);
-        print_branch_bound("up-branch  ", z, dd_up);
+        ovx::basis::print_drtom_bound("ios_branch_drtom", "down-branch", z, dd_dn);
+        ovx::basis::print_drtom_bound("ios_branch_drtom", "up-branch  ", z, dd_up);
     }
     if (next != nullptr) *next = dir;
     return jj;
