@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "ovix.h"
 
@@ -18,6 +19,8 @@ const char *const kUsage = R"(Usage: ovxsol [options] FILE
 
 Solves the linear program in FILE by the simplex method; a problem with
 integer columns is solved as a MIP: its LP relaxation, then branch and bound.
+With --interior the LP, of a MIP the relaxation, is solved by the
+interior-point method instead.
 
 Input format (by default chosen from the extension: .mps fixed MPS, read once
 more as free MPS if that fails; .lp CPLEX LP; .mod model):
@@ -55,23 +58,28 @@ Solving:
                      (negative: none)
   --tmlim SECONDS    time limit of the whole run (negative: none)
   --msglev N         message level of the library (0 none .. 3 full; default 3)
+  --interior         the interior-point method instead of the simplex method
+                     (for a MIP, on the LP relaxation only); it takes no option
+                     of the simplex method or of branch and bound
 
 Output (MPS and basis files keep the problem's names where they fit):
   --output F         write the solution listing to F (for a MIP the integer
-                     solution)
+                     solution, with --interior the interior-point solution)
   --bounds F         write the sensitivity report to F (for a MIP that of the
-                     LP relaxation, like --write-bas)
+                     LP relaxation, like --write-bas; not with --interior)
   --write-mps F      write the problem in fixed MPS to F
   --write-freemps F  write the problem in free MPS to F
   --write-lp F       write the problem in CPLEX LP to F
   --write-prob F     write the problem in the plain text format to F
-  --write-bas F      write the final basis to F
+  --write-bas F      write the final basis to F (not with --interior)
   --print-prob F     write the problem listing to F
   --help             print this text
   --version          print the version
 
 The last line of a run is the summary:
   ovxsol: status = STATUS; objective = VALUE; iterations = N; time = S s
+or, with --interior, where STATUS is OPTIMAL or UNDEFINED:
+  ovxsol: status = STATUS; objective = VALUE; time = S s
 With --presol, a problem found to have no primal feasible solution ends as
 INFEASIBLE (FINAL) and one found to have no dual feasible solution as UNBOUNDED;
 no solution is stored then.
@@ -108,6 +116,7 @@ struct Options {
     bool has_tmlim = false;
     double tmlim = 0.0;
     int msglev = -1;
+    bool interior = false;
     const char *output = nullptr;
     const char *bounds = nullptr;
     const char *write_mps = nullptr;
@@ -143,6 +152,28 @@ double parse_double(const char *opt, const char *text) {
 bool ends_with(const char *s, const char *suffix) {
     size_t n = std::strlen(s), k = std::strlen(suffix);
     return n >= k && std::strcmp(s + n - k, suffix) == 0;
+}
+
+// The interior-point method gives no basis and takes no option of the simplex
+// method or of branch and bound.
+void check_interior(const Options &o) {
+    if (o.write_bas != nullptr)
+        throw UsageError{"--write-bas needs a basis, which --interior does not give"};
+    if (o.bounds != nullptr)
+        throw UsageError{"--bounds needs a basis, which --interior does not give"};
+    const std::pair<bool, const char *> simplex_only[] = {{o.dual == 0, "--primal"},
+                                                          {o.dual == 1, "--dual"},
+                                                          {o.textbook, "--textbook"},
+                                                          {o.std_basis, "--std-basis"},
+                                                          {o.read_bas != nullptr, "--read-bas"},
+                                                          {o.has_itlim, "--itlim"},
+                                                          {o.has_tmlim, "--tmlim"},
+                                                          {o.presol, "--presol"},
+                                                          {o.mip == MipMode::Mip, "--mip"},
+                                                          {o.branch >= 0, "--branch"},
+                                                          {o.btrack >= 0, "--btrack"}};
+    for (const auto &[given, opt] : simplex_only)
+        if (given) throw UsageError{std::string(opt) + " does not go with --interior"};
 }
 
 // Returns false when --help or --version was answered.
@@ -231,6 +262,9 @@ bool parse_args(int argc, char **argv, Options &o) {
             o.has_tmlim = true;
         } else if (name == "--msglev") {
             o.msglev = parse_int("--msglev", take(), 0, 3);
+        } else if (name == "--interior") {
+            flag();
+            o.interior = true;
         } else if (name == "--output") {
             o.output = take();
         } else if (name == "--bounds") {
@@ -259,6 +293,7 @@ bool parse_args(int argc, char **argv, Options &o) {
     if (o.noscale && o.scale >= 0) throw UsageError{"--noscale and --scale contradict each other"};
     if (o.std_basis && o.read_bas != nullptr)
         throw UsageError{"--std-basis and --read-bas contradict each other"};
+    if (o.interior) check_interior(o);
     // The presolver builds its own starting basis for the reduced problem.
     if (o.presol && o.std_basis) throw UsageError{"--presol and --std-basis contradict each other"};
     if (o.presol && o.read_bas != nullptr)
@@ -287,6 +322,9 @@ bool can_open(const char *file) {
     return true;
 }
 
+// The solution a run leaves for the statements after a model's solve statement.
+enum class Solution { Basic, Interior, Integer };
+
 // The translator of a model, kept from reading the model until the
 // statements after its solve statement have run.
 class ModelRun {
@@ -304,16 +342,21 @@ class ModelRun {
         if (mpl_generate(mpl_, o.display) == 4) return nullptr;
         return lpx_extract_prob(mpl_);
     }
-    // Runs the statements after the solve statement with the solution (the
-    // integer one of a MIP); false if one of them failed.
-    bool postsolve(LPX *lp, bool mip) {
+    // Runs the statements after the solve statement with the solution the
+    // run produced; false if one of them failed.
+    bool postsolve(LPX *lp, Solution solution) {
         if (!mpl_has_solve_stmt(mpl_)) return true;
-        if (mip && lpx_mip_status(lp) != LPX_I_OPT && lpx_mip_status(lp) != LPX_I_FEAS) {
+        if (solution == Solution::Integer && lpx_mip_status(lp) != LPX_I_OPT &&
+            lpx_mip_status(lp) != LPX_I_FEAS) {
             std::printf("ovxsol: no integer solution; the statements after solve are not run\n");
             return true;
         }
-        for (int j = 1; j <= lpx_get_num_cols(lp); j++)
-            mpl_put_col_value(mpl_, j, mip ? lpx_mip_col_val(lp, j) : lpx_get_col_prim(lp, j));
+        for (int j = 1; j <= lpx_get_num_cols(lp); j++) {
+            double value = solution == Solution::Integer    ? lpx_mip_col_val(lp, j)
+                           : solution == Solution::Interior ? lpx_ipt_col_prim(lp, j)
+                                                            : lpx_get_col_prim(lp, j);
+            mpl_put_col_value(mpl_, j, value);
+        }
         return mpl_postsolve(mpl_) != 4;
     }
 
@@ -397,6 +440,12 @@ bool write_results(LPX *lp, const Options &o, bool mip) {
     return ok;
 }
 
+void print_interior_summary(LPX *lp, double seconds) {
+    std::printf("ovxsol: status = %s; objective = %.15g; time = %.3f s\n",
+                lpx_ipt_status(lp) == LPX_T_OPT ? "OPTIMAL" : "UNDEFINED", lpx_ipt_obj_val(lp),
+                seconds);
+}
+
 // For a MIP the status and objective are those of the integer solution; what
 // the presolver proves (ret, the result of lpx_simplex) is told even though
 // it stores no solution.
@@ -472,8 +521,25 @@ int run(const Options &o) {
     if (o.btrack >= 0) lpx_set_int_parm(lp, LPX_K_BTRACK, o.btrack);
 
     auto start = std::chrono::steady_clock::now();
+    auto elapsed = [start]() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     int ret = LPX_E_FAULT;
     bool started = true;
+    if (o.interior) {
+        if (mip) std::printf("ovxsol: --interior solves the LP relaxation of the MIP only\n");
+        if (!o.noscale) lpx_scale_prob(lp);
+        ret = lpx_interior(lp);
+        double seconds = elapsed();
+        if (ret != LPX_E_FAULT && o.output != nullptr) ok &= lpx_print_ips(lp, o.output) == 0;
+        if (o.format == Format::Model && ret == LPX_E_OK)
+            ok &= model.postsolve(lp, Solution::Interior);
+        print_interior_summary(lp, seconds);
+        lpx_delete_prob(lp);
+        // No feasible primal or dual solution is the method's own answer; the
+        // other outcomes stop it short of one.
+        return (ret == LPX_E_OK || ret == LPX_E_NOFEAS) && ok ? 0 : 1;
+    }
     // With the presolver, scaling and the starting basis are those of the
     // reduced problem, made on the presolved path.
     if (!o.presol) {
@@ -488,12 +554,12 @@ int run(const Options &o) {
     if (started) ret = lpx_simplex(lp);
     // The relaxation leaves what remains of TMLIM to branch and bound.
     if (started && mip) ret = solve_mip(lp, ret);
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = elapsed();
 
     // After a limit the solution and basis reached so far are still worth having.
     if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o, mip);
-    if (o.format == Format::Model && ret == LPX_E_OK) ok &= model.postsolve(lp, mip);
+    if (o.format == Format::Model && ret == LPX_E_OK)
+        ok &= model.postsolve(lp, mip ? Solution::Integer : Solution::Basic);
     print_summary(lp, mip, ret, seconds);
     lpx_delete_prob(lp);
     bool finished = ret == LPX_E_OK || ret == LPX_E_NOPFS || ret == LPX_E_NODFS;

@@ -3,6 +3,7 @@
 // time and peak library memory.
 //
 // usage: bench_netlib [folder] [--dual] [--textbook] [--std] [--itlim N] [--presol]
+//                     [--interior]
 //   folder      default: ../shared/data/netlib beside the source tree
 //   --dual      DUAL = 1
 //   --textbook  PRICE = 0
@@ -12,6 +13,9 @@
 //               presolved path makes its own); the table adds the size of the
 //               reduced problem, the time of presolving alone and the time of
 //               the same solve without the presolver
+//   --interior  the interior-point method instead (scaled unless --std): one
+//               row per problem with the final rpi, rdi and gap and the
+//               non-zeros of S and U, an objective within 1e-6 counting as solved
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +72,87 @@ const char *status_name(int stat) {
     }
 }
 
+// Whether obj is within tol of the optimum of name relative to 1 + |optimum|
+// (true when optimal.tsv does not list it); err gets the relative error as
+// text, or "-".
+bool near_optimum(const std::map<std::string, double> &optima, const std::string &name, double obj,
+                  double tol, char err[32]) {
+    std::snprintf(err, 32, "-");
+    auto it = optima.find(name);
+    if (it == optima.end()) return true;
+    double rel = std::fabs(obj - it->second) / (1.0 + std::fabs(it->second));
+    std::snprintf(err, 32, "%.1e", rel);
+    return rel <= tol;
+}
+
+// What lpx_interior tells through its messages: the sizes of S and U and
+// the last line of its iteration display.
+struct InteriorLog {
+    int nz_s = 0, nz_u = 0, iter = -1;
+    double rpi = 0.0, rdi = 0.0, gap = 0.0;
+
+    static int hook(void *info, const char *msg) {
+        auto *log = static_cast<InteriorLog *>(info);
+        int it;
+        double obj, rpi, rdi, gap;
+        if (std::sscanf(msg, "lpx_interior: S has %d", &it) == 1) log->nz_s = it;
+        if (std::sscanf(msg, "lpx_interior: U has %d", &it) == 1) log->nz_u = it;
+        if (std::sscanf(msg, "%d: obj = %lf; rpi = %lf; rdi = %lf; gap = %lf", &it, &obj, &rpi,
+                        &rdi, &gap) == 5) {
+            log->iter = it;
+            log->rpi = rpi;
+            log->rdi = rdi;
+            log->gap = gap;
+        }
+        return 1;
+    }
+};
+
+int run_interior(const std::vector<std::filesystem::path> &files,
+                 const std::map<std::string, double> &optima, bool standard) {
+    std::printf("%-10s %6s %6s %4s %-6s %20s %9s %5s %8s %8s %8s %8s %8s %8s\n", "name", "rows",
+                "cols", "ret", "status", "objective", "rel.error", "iters", "rpi", "rdi", "gap",
+                "nz.S", "nz.U", "seconds");
+    double total_time = 0.0;
+    int solved = 0, wrong = 0;
+    for (const auto &file : files) {
+        lib_set_print_hook(nullptr, swallow);
+        LPX *lp = lpx_read_mps(file.string().c_str());
+        if (lp == nullptr) {
+            lib_set_print_hook(nullptr, nullptr);
+            std::printf("%-10s cannot be read\n", file.stem().c_str());
+            wrong++;
+            continue;
+        }
+        InteriorLog log;
+        lib_set_print_hook(&log, InteriorLog::hook);
+        auto t0 = std::chrono::steady_clock::now();
+        if (!standard) lpx_scale_prob(lp);
+        int ret = lpx_interior(lp);
+        double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        lib_set_print_hook(nullptr, nullptr);
+        int stat = lpx_ipt_status(lp);
+        double obj = lpx_ipt_obj_val(lp);
+        std::string name = file.stem().string();
+        char err[32];
+        bool near = near_optimum(optima, name, obj, 1e-6, err);
+        bool ok = ret == LPX_E_OK && stat == LPX_T_OPT && near;
+        if (ok)
+            solved++;
+        else
+            wrong++;
+        std::printf("%-10s %6d %6d %4d %-6s %20.10e %9s %5d %8.1e %8.1e %8.1e %8d %8d %8.3f%s\n",
+                    name.c_str(), lpx_get_num_rows(lp), lpx_get_num_cols(lp), ret,
+                    stat == LPX_T_OPT ? "OPT" : "UNDEF", obj, err, log.iter, log.rpi, log.rdi,
+                    log.gap, log.nz_s, log.nz_u, secs, ok ? "" : "  <-- FAILED");
+        total_time += secs;
+        lpx_delete_prob(lp);
+    }
+    std::printf("total: %zu problems, %d solved to the optimum, %d not; %.3f s\n", files.size(),
+                solved, wrong, total_time);
+    return wrong == 0 ? 0 : 1;
+}
+
 // What the presolver leaves of a problem, and the time it takes: loading,
 // presolving and building the reduced problem.
 struct Reduced {
@@ -98,7 +183,7 @@ Reduced presolve_only(LPX *lp) {
 int main(int argc, char **argv) {
     std::filesystem::path dir =
         std::filesystem::path(OVIX_SOURCE_DIR) / ".." / "shared" / "data" / "netlib";
-    bool dual = false, textbook = false, standard = false, presol = false;
+    bool dual = false, textbook = false, standard = false, presol = false, interior = false;
     int it_lim = -1;
     for (int a = 1; a < argc; a++) {
         if (std::strcmp(argv[a], "--itlim") == 0 && a + 1 < argc)
@@ -111,11 +196,14 @@ int main(int argc, char **argv) {
             standard = true;
         else if (std::strcmp(argv[a], "--presol") == 0)
             presol = true;
+        else if (std::strcmp(argv[a], "--interior") == 0)
+            interior = true;
         else
             dir = argv[a];
     }
     std::vector<std::filesystem::path> files = bench::mps_files(dir);
     auto optima = read_optima(dir / "optimal.tsv");
+    if (interior) return run_interior(files, optima, standard);
 
     if (presol)
         std::printf("%-10s %6s %6s %7s %6s %6s %7s %4s %-6s %20s %10s %7s %8s %8s %8s %10s\n",
@@ -183,14 +271,9 @@ int main(int argc, char **argv) {
         double obj = lpx_get_obj_val(lp);
         int iters = lpx_get_int_parm(lp, LPX_K_ITCNT);
         std::string name = file.stem().string();
-        char err[32] = "-";
-        bool ok = ret == LPX_E_OK && stat == LPX_OPT;
-        auto it = optima.find(name);
-        if (it != optima.end()) {
-            double rel = std::fabs(obj - it->second) / (1.0 + std::fabs(it->second));
-            std::snprintf(err, sizeof err, "%.1e", rel);
-            ok = ok && rel <= 1e-7;
-        }
+        char err[32];
+        bool near = near_optimum(optima, name, obj, 1e-7, err);
+        bool ok = ret == LPX_E_OK && stat == LPX_OPT && near;
         if (ok)
             solved++;
         else

@@ -89,17 +89,21 @@ struct Summary {
     int iterations = -1;
 };
 
-Summary summary_of(const Outcome &r) {
-    static const std::regex re(
+// The summary line, of a simplex run or, with interior, of a run with
+// --interior (no iteration count).
+Summary summary_of(const Outcome &r, bool interior = false) {
+    static const std::regex simplex(
         R"(ovxsol: status = ([A-Z ()]+); objective = (\S+); iterations = (\d+); time = \d+\.\d{3} s)");
+    static const std::regex ipm(
+        R"(ovxsol: status = (OPTIMAL|UNDEFINED); objective = (\S+); time = \d+\.\d{3} s)");
     std::smatch m;
     Summary s;
     std::string line = last_line(r.out);
-    if (std::regex_match(line, m, re)) {
+    if (std::regex_match(line, m, interior ? ipm : simplex)) {
         s.parsed = true;
         s.status = m[1];
         s.objective = std::strtod(m[2].str().c_str(), nullptr);
-        s.iterations = std::atoi(m[3].str().c_str());
+        if (!interior) s.iterations = std::atoi(m[3].str().c_str());
     }
     return s;
 }
@@ -344,6 +348,15 @@ TEST(Ovxsol, UsageErrorsEndWithStatus2) {
         {{"--btrack=-1", "x.mps"}, "invalid value '-1' for --btrack"},
         {{"--mip", "--nomip", "x.mps"}, "--mip and --nomip contradict each other"},
         {{"--nomip=1", "x.mps"}, "option --nomip takes no value"},
+        {{"--interior", "--write-bas", "x.bas", "x.mps"},
+         "--write-bas needs a basis, which --interior does not give"},
+        {{"--bounds=x.bnds", "--interior", "x.mps"},
+         "--bounds needs a basis, which --interior does not give"},
+        {{"--interior", "--dual", "x.mps"}, "--dual does not go with --interior"},
+        {{"--itlim", "5", "--interior", "x.mps"}, "--itlim does not go with --interior"},
+        {{"--interior", "--presol", "x.mps"}, "--presol does not go with --interior"},
+        {{"--interior", "--mip", "x.mps"}, "--mip does not go with --interior"},
+        {{"--branch=0", "--interior", "x.mps"}, "--branch does not go with --interior"},
     };
     for (const Case &c : cases) {
         Outcome r = ovxsol(c.args);
@@ -358,9 +371,9 @@ TEST(Ovxsol, HelpAndVersion) {
     Outcome help = ovxsol({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: ovxsol [options] FILE\n", 0), 0u);
-    for (const char *opt :
-         {"--freemps", "--read-bas", "--presol", "--bounds", "--write-prob", "--tmlim", "--mip",
-          "--nomip", "--branch", "--btrack", "INTEGER FEASIBLE", "--model", "--data", "--display"})
+    for (const char *opt : {"--freemps", "--read-bas", "--presol", "--bounds", "--write-prob",
+                            "--tmlim", "--mip", "--nomip", "--branch", "--btrack",
+                            "INTEGER FEASIBLE", "--model", "--data", "--display", "--interior"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     Outcome version = ovxsol({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -374,6 +387,64 @@ TEST(Ovxsol, SolvesNetlibAfiro) {
     Summary s = summary_of(r);
     EXPECT_EQ(s.status, "OPTIMAL");
     EXPECT_NEAR(s.objective, -464.753142857143, 1e-7 * (1 + 464.753142857143));
+}
+
+TEST(Ovxsol, InteriorSolvesEveryExampleAndWritesItsListing) {
+    Scratch dir;
+    for (const Example &ex : kExamples) {
+        std::string listing = dir.path(std::string(ex.name) + ".ips");
+        for (const char *scaling : {"--scale=1", "--noscale"}) {
+            Outcome r = ovxsol({"--interior", scaling, "--output", listing,
+                                example(std::string(ex.name) + ".mps")});
+            Summary s = summary_of(r, true);
+            ASSERT_TRUE(s.parsed) << ex.name << "\n" << r.out << r.err;
+            EXPECT_EQ(r.status, 0) << ex.name;
+            EXPECT_EQ(s.status, "OPTIMAL") << ex.name;
+            EXPECT_NEAR(s.objective, ex.optimum, 1e-7 * (1.0 + std::fabs(ex.optimum))) << ex.name;
+            EXPECT_NE(r.out.find("OPTIMAL SOLUTION FOUND"), std::string::npos) << r.out;
+            std::string text = slurp(listing);
+            EXPECT_NE(text.find("\nStatus:     INTERIOR OPTIMAL\n"), std::string::npos) << text;
+        }
+    }
+}
+
+TEST(Ovxsol, InteriorOnAMipSolvesItsRelaxation) {
+    for (const char *mode : {"--interior", "--nomip"}) {
+        Outcome r = ovxsol({"--interior", mode, mip_file("lseu")});
+        Summary s = summary_of(r, true);
+        ASSERT_TRUE(s.parsed) << r.out << r.err;
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(s.status, "OPTIMAL");
+        EXPECT_NEAR(s.objective, 834.682352941, 1e-6 * 835);
+        // The note only where the problem would otherwise be solved as a MIP.
+        EXPECT_EQ(r.out.find("ovxsol: --interior solves the LP relaxation of the MIP only\n") !=
+                      std::string::npos,
+                  std::string(mode) == "--interior")
+            << r.out;
+    }
+}
+
+TEST(Ovxsol, InteriorWithoutAnAnswerEndsUndefined) {
+    // Infeasible: the method answers that no feasible solution exists, or
+    // stops without converging, which ends with status 1.
+    Scratch dir;
+    std::string file = dir.path("infeasible.lp");
+    std::ofstream(file) << "minimize\n z: x + y\nsubject to\n a: x + y <= 1\n b: x + y >= 3\nend\n";
+    Outcome r = ovxsol({"--interior", file});
+    Summary s = summary_of(r, true);
+    ASSERT_TRUE(s.parsed) << r.out;
+    EXPECT_EQ(s.status, "UNDEFINED");
+    bool no_feasible =
+        r.out.find("PROBLEM HAS NO FEASIBLE PRIMAL OR DUAL SOLUTION") != std::string::npos;
+    EXPECT_EQ(r.status, no_feasible ? 0 : 1) << r.out;
+    // A problem without rows: nothing to solve, nothing stored.
+    std::string empty = dir.path("empty.lp");
+    std::ofstream(empty) << "minimize\n z: x\nsubject to\nend\n";
+    Outcome e = ovxsol({"--interior", "--output", dir.path("empty.ips"), empty});
+    EXPECT_EQ(e.status, 1) << e.out;
+    EXPECT_EQ(summary_of(e, true).status, "UNDEFINED") << e.out;
+    EXPECT_NE(e.out.find("lpx_interior: problem has no rows and/or columns"), std::string::npos)
+        << e.out;
 }
 
 TEST(Ovxsol, ProblemsWithIntegerColumnsAreSolvedAsMips) {
@@ -530,6 +601,12 @@ TEST(Ovxsol, ModelOptionsAndFailures) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(close_to(summary_of(r).objective, 12.0));
     EXPECT_NE(r.out.find("\nx = 4, y = 0\n"), std::string::npos) << r.out;
+    // with --interior the statements after solve see the interior-point solution
+    Outcome ipt = ovxsol({"--model", model, "--interior"});
+    EXPECT_EQ(ipt.status, 0) << ipt.out;
+    EXPECT_EQ(summary_of(ipt, true).status, "OPTIMAL");
+    EXPECT_NE(ipt.out.find("\nx = 4, y = "), std::string::npos) << ipt.out;
+    EXPECT_NE(ipt.out.find("Model has been successfully processed"), std::string::npos);
     Outcome back = ovxsol({dir.path("small.lp")});
     EXPECT_EQ(back.status, 0);
     EXPECT_TRUE(close_to(summary_of(back).objective, 12.0));
