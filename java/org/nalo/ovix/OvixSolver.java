@@ -947,7 +947,20 @@ public class OvixSolver implements AutoCloseable {
 
     private static native OvixSolver readCpxlpAs(Class<? extends OvixSolver> cls, String fname);
 
-    // Interior-point solution
+    // Interior-point method
+
+    /**
+     * Solves the LP (of a MIP, its relaxation) by the primal-dual interior-point method, with
+     * the current scale factors, and stores the interior-point solution; no basis is made,
+     * and the basic solution is left as it was.
+     *
+     * @return {@link #LPX_E_OK} when optimal (status {@link #LPX_T_OPT});
+     *     {@link #LPX_E_FAULT} when the problem has no rows or no columns (nothing is stored);
+     *     {@link #LPX_E_NOFEAS} (no feasible primal or dual solution), {@link #LPX_E_NOCONV},
+     *     {@link #LPX_E_ITLIM} or {@link #LPX_E_INSTAB}, with the best point found stored
+     *     under status {@link #LPX_T_UNDEF}
+     */
+    public native int interior();
 
     /**
      * Returns the status of the interior-point solution.
@@ -995,7 +1008,25 @@ public class OvixSolver implements AutoCloseable {
      */
     public native double iptColDual(int j);
 
-    // Integer solution (MIP problems only)
+    // Branch and bound, integer solution (MIP problems only)
+
+    /**
+     * Solves a MIP problem by branch and bound, starting from the optimal solution of its LP
+     * relaxation that {@link #simplex()} found, and stores the best integer solution (parameters
+     * {@link #LPX_K_BRANCH}, {@link #LPX_K_BTRACK}, {@link #LPX_K_TOLINT},
+     * {@link #LPX_K_TOLOBJ}, the iteration and time limits). The basic solution is that of the
+     * relaxation afterwards as well.
+     *
+     * @return {@link #LPX_E_OK} when the search is complete: {@link #mipStatus()} then tells
+     *     whether it found an optimum ({@link #LPX_I_OPT}) or that there is no integer solution
+     *     ({@link #LPX_I_NOFEAS}); {@link #LPX_E_FAULT} when the problem is not of class
+     *     {@link #LPX_MIP}, its relaxation is not solved to optimality, or an integer column
+     *     has a bound that is not integral (the library prints which); {@link #LPX_E_ITLIM}
+     *     or {@link #LPX_E_TMLIM} when a limit ended the search, the best solution so far
+     *     kept ({@link #LPX_I_FEAS}, or {@link #LPX_I_UNDEF} when none was found);
+     *     {@link #LPX_E_SING} when the LP of a subproblem could not be solved
+     */
+    public native int integer();
 
     /**
      * Returns the status of the integer solution of a MIP problem.
