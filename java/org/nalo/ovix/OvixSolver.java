@@ -947,6 +947,44 @@ public class OvixSolver implements AutoCloseable {
 
     private static native OvixSolver readCpxlpAs(Class<? extends OvixSolver> cls, String fname);
 
+    /**
+     * Translates a model written in the modeling language, with its data, into a new problem:
+     * the rows of its constraints and objectives, the columns of its variables (integer and
+     * binary variables make the problem a MIP), and as objective the first objective of the
+     * model. The statements before the model's {@code solve} statement are executed; those
+     * after it are not.
+     *
+     * @param model the model file, not null: a fatal error of the library otherwise
+     * @param data a data file, or null when the data section (if any) is in the model file; a
+     *     data section in the model file is ignored, with a warning, when this is given
+     * @param output the file that receives the output of the model's {@code display} and
+     *     {@code printf} statements, or null for the library's messages (the standard output
+     *     unless prints are off)
+     * @return a new object holding the problem, or null when a file cannot be read or the
+     *     translation fails (the translator has printed why)
+     */
+    public static native OvixSolver readModel(String model, String data, String output);
+
+    /**
+     * Translates a model with its data into a new object of the given class.
+     *
+     * @param <T> the class of the new object
+     * @param model the model file, not null
+     * @param data a data file, or null
+     * @param output the file for the model's output, or null
+     * @param cls the class of the new object: OvixSolver or a subclass
+     * @return the new object, or null when the translation fails
+     * @see #readModel(String, String, String)
+     * @see #readMps(String, Class)
+     */
+    public static <T extends OvixSolver> T readModel(String model, String data, String output,
+                                                     Class<T> cls) {
+        return cls.cast(readModelAs(cls.asSubclass(OvixSolver.class), model, data, output));
+    }
+
+    private static native OvixSolver readModelAs(Class<? extends OvixSolver> cls, String model,
+                                                 String data, String output);
+
     // Interior-point method
 
     /**
