@@ -34,6 +34,50 @@ package org.nalo.ovix;
  *     }
  * }
  * }</pre>
+ *
+ * <p>Building a MIP, maximize 5x + 4y subject to 6x + 4y &lt;= 24, x + 2y &lt;= 6, x and y
+ * non-negative integers, solving its LP relaxation and then the MIP by branch and bound, and
+ * reading the integer solution:
+ *
+ * <pre>{@code
+ * try (OvixSolver mip = new OvixSolver()) {
+ *     mip.setObjDir(OvixSolver.LPX_MAX);
+ *     mip.addRows(2);
+ *     mip.addCols(2);
+ *     mip.setRowBnds(1, OvixSolver.LPX_UP, 0.0, 24.0);
+ *     mip.setRowBnds(2, OvixSolver.LPX_UP, 0.0, 6.0);
+ *     mip.loadMatrix(4, new int[] {0, 1, 1, 2, 2}, new int[] {0, 1, 2, 1, 2},
+ *                    new double[] {0, 6, 4, 1, 2}); // entry 0 of each array is unused
+ *     mip.setClss(OvixSolver.LPX_MIP);
+ *     for (int j = 1; j <= 2; j++) {
+ *         mip.setColBnds(j, OvixSolver.LPX_LO, 0.0, 0.0);
+ *         mip.setColKind(j, OvixSolver.LPX_IV);
+ *     }
+ *     mip.setObjCoef(1, 5.0);
+ *     mip.setObjCoef(2, 4.0);
+ *     if (mip.simplex() == OvixSolver.LPX_E_OK && mip.integer() == OvixSolver.LPX_E_OK
+ *         && mip.mipStatus() == OvixSolver.LPX_I_OPT) // z = 20 at x = 4, y = 0
+ *         System.out.println("z = " + mip.mipObjVal() + " at x = " + mip.mipColVal(1)
+ *                            + ", y = " + mip.mipColVal(2));
+ * }
+ * }</pre>
+ *
+ * <p>Translating a model with its data file (the output of the model's {@code display} and
+ * {@code printf} statements on the standard output), solving it and printing each variable:
+ *
+ * <pre>{@code
+ * OvixSolver model = OvixSolver.readModel("guards.mod", "guards.dat", null);
+ * if (model != null) {
+ *     try (model) {
+ *         boolean mip = model.getClss() == OvixSolver.LPX_MIP; // integer variables
+ *         boolean solved = model.simplex() == OvixSolver.LPX_E_OK
+ *                          && (!mip || model.integer() == OvixSolver.LPX_E_OK);
+ *         for (int j = 1; solved && j <= model.getNumCols(); j++)
+ *             System.out.println(model.getColName(j) + " = "
+ *                                + (mip ? model.mipColVal(j) : model.getColPrim(j)));
+ *     }
+ * }
+ * }</pre>
  */
 public class OvixSolver implements AutoCloseable {
     static {
