@@ -190,8 +190,9 @@ public class OvixMipTest {
         return new boolean[n];
     }
 
-    // The example of the class documentation: its relaxation has the optimum 21 at x = 3,
-    // y = 1.5; the integer optimum is 20 at x = 4, y = 0.
+    // The example of the class documentation, its columns boxed for the enumeration (the
+    // rows keep x <= 4, y <= 3 anyway): the relaxation has the optimum 21 at x = 3, y = 1.5;
+    // the integer optimum is 20 at x = 4, y = 0.
     static Mip documented() {
         return new Mip("documented", OvixSolver.LPX_MAX, d(0, 5, 4),
                        new double[][] {{6, 4}, {1, 2}}, d(-INF, -INF), d(24, 6), d(0, 0),
