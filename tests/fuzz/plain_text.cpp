@@ -22,9 +22,9 @@ bool is_blank(uint8_t c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// The row and column counts of the problem line: the first line not a
-// comment, "P class sense m n nnz".  A count that is not a plain number
-// is left to the reader.
+// The row and column counts of the problem line, the first line not a
+// comment: "P class sense m n nnz".  A count that is not a plain number is
+// left to the reader.
 bool declares_too_many(const uint8_t *data, size_t size) {
     size_t pos = 0;
     while (pos < size && data[pos] == '*')
@@ -38,8 +38,10 @@ bool declares_too_many(const uint8_t *data, size_t size) {
             item += static_cast<char>(data[pos++]);
         if (!item.empty()) items.push_back(item);
     }
-    if (items.size() < 5 || items[0] != "P") return false;
-    for (int k = 3; k <= 4; k++) {
+    // The rows are added once their count is read, before the rest of the
+    // line is looked at.
+    if (items.empty() || items[0] != "P") return false;
+    for (size_t k = 3; k < items.size(); k++) {
         char *end;
         long long count = std::strtoll(items[k].c_str(), &end, 10);
         if (*end == '\0' && count > kMaxCount && count < kRefused) return true;
