@@ -13,7 +13,10 @@ constexpr int kNameBuf = LPX_NAME_MAX + 1;
 // Fixed format: with MPSORIG set, the object's name where the fixed reader
 // gives it back (at most 8 characters, no control character, not all blank,
 // not beginning with '$', which starts a comment); otherwise "R%07d" for row
-// i (i = 0: the objective) and "C%07d" for column j.
+// i (i = 0: the objective) and "C%07d" for column j.  In both formats a name
+// of the generated form for another number, and the row name 'MARKER', are
+// replaced by the generated name too, so that every name written is unique
+// and reads back as a name.
 const char *fixed_row_name(LPX *lp, int i, char *buf);
 const char *fixed_col_name(LPX *lp, int j, char *buf);
 

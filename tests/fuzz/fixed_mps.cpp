@@ -8,7 +8,8 @@ using namespace ovx_fuzz;
 
 // With MPSORIG set the writer keeps a name of at most 8 characters that the
 // reader can give back: not blank, no control character, no leading '$'
-// (which would start a comment in column 15 or 40); others are generated.
+// (which would start a comment in column 15 or 40), not reserved; others are
+// generated.
 std::string written_name(LPX *lp, char what, int k) {
     const char *s = object_name(lp, what, k);
     if (what == 'P') return text(s); // read from 8 columns
@@ -18,10 +19,8 @@ std::string written_name(LPX *lp, char what, int k) {
         if ((0x00 <= *t && *t <= 0x1F) || *t == 0x7F) usable = false;
         if (*t != ' ') blank = false;
     }
-    if (usable && !blank) return s;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%c%07d", what, k);
-    return buf;
+    if (usable && !blank && !reserved_name(s, what, k)) return s;
+    return generated_name(what, k);
 }
 
 void compare(LPX *a, LPX *b) {

@@ -7,16 +7,13 @@ namespace {
 using namespace ovx_fuzz;
 
 // The writer keeps every name with blanks and control characters made '_',
-// and generates one for a name that is missing or begins with '$' (which
-// would start a comment); a problem name of that kind is left out.
+// and generates one for a name that is missing, begins with '$' (which would
+// start a comment) or is reserved; a problem name of the first two kinds is
+// left out.
 std::string written_name(LPX *lp, char what, int k) {
     const char *s = object_name(lp, what, k);
-    if (s == nullptr || s[0] == '$') {
-        if (what == 'P') return "";
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%c%07d", what, k);
-        return buf;
-    }
+    if (s == nullptr || s[0] == '$') return what == 'P' ? "" : generated_name(what, k);
+    if (what != 'P' && reserved_name(s, what, k)) return generated_name(what, k);
     std::string name = s;
     for (char &c : name)
         if (c == ' ' || (0x00 <= c && c <= 0x1F) || c == 0x7F) c = '_';

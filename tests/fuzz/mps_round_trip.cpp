@@ -17,6 +17,20 @@ const char *object_name(LPX *lp, char what, int k) {
     }
 }
 
+std::string generated_name(char what, int k) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%c%07d", what, k);
+    return buf;
+}
+
+bool reserved_name(const char *name, char what, int k) {
+    std::string s = name;
+    if (what == 'R' && s == "'MARKER'") return true;
+    bool generated_form = s.size() >= 8 && s[0] == what && (s.size() == 8 || s[1] != '0') &&
+                          s.find_first_not_of("0123456789", 1) == std::string::npos;
+    return generated_form && s != generated_name(what, k);
+}
+
 bool mps_number_fits(double x) {
     if (x == 0.0) return true;
     char buf[64];

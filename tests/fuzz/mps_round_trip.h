@@ -28,6 +28,14 @@ using MpsName = std::string (*)(LPX *lp, char what, int k);
 // The name of the problem, row or column in the object.
 const char *object_name(LPX *lp, char what, int k);
 
+// The name generated for row or column k: "R%07d" or "C%07d".
+std::string generated_name(char what, int k);
+
+// Both writers generate a name in place of one of the generated form for
+// another number (which could be written twice) and of the row name 'MARKER'
+// (which would make a marker line).
+bool reserved_name(const char *name, char what, int k);
+
 // The copy keeps rows, columns, their order and the names given by name;
 // numbers come back within the writers' 12 characters.  A problem without a
 // free row gets its objective as a first extra row.
