@@ -83,6 +83,7 @@ class Stress {
     void solve(bool warm);
     void check_kkt();
     // Changes between solves.
+    void delete_rows_cols(const std::vector<int> &rows, const std::vector<int> &cols);
     void delete_basic_rows_nonbasic_cols();
     void change_costs_and_bounds();
     void add_rows();
@@ -221,6 +222,21 @@ void Stress::solve(bool warm) {
     }
 }
 
+// Deletes the rows and columns listed from element 1 on, unless that would
+// leave none.  The point x0 stays feasible only if the columns deleted were
+// zero in it.
+void Stress::delete_rows_cols(const std::vector<int> &rows, const std::vector<int> &cols) {
+    int m = lpx_get_num_rows(lp_), n = lpx_get_num_cols(lp_);
+    int nrs = static_cast<int>(rows.size()) - 1, ncs = static_cast<int>(cols.size()) - 1;
+    if (nrs > 0 && nrs < m) lpx_del_rows(lp_, nrs, rows.data());
+    if (ncs > 0 && ncs < n) {
+        for (int k = 1; k <= ncs; k++)
+            if (x0_[cols[k]] != 0.0) known_feasible_ = false;
+        lpx_del_cols(lp_, ncs, cols.data());
+        for (int k = ncs; k >= 1; k--) x0_.erase(x0_.begin() + cols[k]);
+    }
+}
+
 // Deleting a row whose auxiliary variable is basic, or a non-basic column,
 // leaves a basis of the smaller problem: the next solve starts warm.
 void Stress::delete_basic_rows_nonbasic_cols() {
@@ -230,14 +246,7 @@ void Stress::delete_basic_rows_nonbasic_cols() {
         if (lpx_get_row_stat(lp_, i) == LPX_BS && chance(0.5)) rows.push_back(i);
     for (int j = 1; j <= n && static_cast<int>(cols.size()) - 1 < integer(0, 3); j++)
         if (lpx_get_col_stat(lp_, j) != LPX_BS && chance(0.5)) cols.push_back(j);
-    int nrs = static_cast<int>(rows.size()) - 1, ncs = static_cast<int>(cols.size()) - 1;
-    if (nrs > 0 && nrs < m) lpx_del_rows(lp_, nrs, rows.data());
-    if (ncs > 0 && ncs < n) {
-        for (int k = 1; k <= ncs; k++)
-            if (x0_[cols[k]] != 0.0) known_feasible_ = false;
-        lpx_del_cols(lp_, ncs, cols.data());
-        for (int k = ncs; k >= 1; k--) x0_.erase(x0_.begin() + cols[k]);
-    }
+    delete_rows_cols(rows, cols);
 }
 
 void Stress::change_costs_and_bounds() {
@@ -278,14 +287,7 @@ void Stress::delete_any() {
         if (chance(0.15)) rows.push_back(i);
     for (int j = 1; j <= n; j++)
         if (chance(0.15)) cols.push_back(j);
-    int nrs = static_cast<int>(rows.size()) - 1, ncs = static_cast<int>(cols.size()) - 1;
-    if (nrs > 0 && nrs < m) lpx_del_rows(lp_, nrs, rows.data());
-    if (ncs > 0 && ncs < n) {
-        for (int k = 1; k <= ncs; k++)
-            if (x0_[cols[k]] != 0.0) known_feasible_ = false;
-        lpx_del_cols(lp_, ncs, cols.data());
-        for (int k = ncs; k >= 1; k--) x0_.erase(x0_.begin() + cols[k]);
-    }
+    delete_rows_cols(rows, cols);
     if (chance(0.5))
         lpx_adv_basis(lp_);
     else

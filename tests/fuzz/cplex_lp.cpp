@@ -21,13 +21,7 @@ void no_settings(LPX *, uint32_t) {}
 // first names them and are found by name; every number is written exactly.
 void compare(LPX *a, LPX *b) {
     int m = lpx_get_num_rows(a), n = lpx_get_num_cols(a);
-    if (lpx_get_num_rows(b) != m || lpx_get_num_cols(b) != n)
-        fail("%d rows and %d columns came back as %d and %d", m, n, lpx_get_num_rows(b),
-             lpx_get_num_cols(b));
-    if (lpx_get_num_nz(b) != lpx_get_num_nz(a))
-        fail("%d coefficients came back as %d", lpx_get_num_nz(a), lpx_get_num_nz(b));
-    if (lpx_get_class(b) != lpx_get_class(a)) fail("the problem class changed");
-    if (lpx_get_obj_dir(b) != lpx_get_obj_dir(a)) fail("the objective sense changed");
+    expect_same_counts(a, b, 0);
     if (lpx_get_obj_coef(a, 0) != 0.0 || lpx_get_obj_coef(b, 0) != 0.0)
         fail("a constant term was read");
     expect_name("objective", 0, text(lpx_get_obj_name(a)), lpx_get_obj_name(b));

@@ -52,15 +52,20 @@ void expect_row(LPX *a, int i, LPX *b, int ib, const int *map_col, double tol) {
                  ea[k].second, ea[k].first, eb[k].second, eb[k].first);
 }
 
-void expect_same(LPX *a, LPX *b, const SameShape &how) {
+void expect_same_counts(LPX *a, LPX *b, int row_offset) {
     int m = lpx_get_num_rows(a), n = lpx_get_num_cols(a);
-    if (lpx_get_num_rows(b) != m + how.row_offset || lpx_get_num_cols(b) != n)
+    if (lpx_get_num_rows(b) != m + row_offset || lpx_get_num_cols(b) != n)
         fail("%d rows and %d columns came back as %d and %d", m, n, lpx_get_num_rows(b),
              lpx_get_num_cols(b));
     if (lpx_get_num_nz(b) != lpx_get_num_nz(a))
         fail("%d coefficients came back as %d", lpx_get_num_nz(a), lpx_get_num_nz(b));
     if (lpx_get_class(b) != lpx_get_class(a)) fail("the problem class changed");
     if (lpx_get_obj_dir(b) != lpx_get_obj_dir(a)) fail("the objective sense changed");
+}
+
+void expect_same(LPX *a, LPX *b, const SameShape &how) {
+    int m = lpx_get_num_rows(a), n = lpx_get_num_cols(a);
+    expect_same_counts(a, b, how.row_offset);
     for (int i = 1; i <= m; i++) {
         expect_bounds("row", i, row_bounds(a, i), row_bounds(b, i + how.row_offset), how.tol,
                       how.db_may_fix);

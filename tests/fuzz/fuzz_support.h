@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/bounds.h"
 #include "ovix/lib.h"
 #include "ovix/lpx.h"
 #include "ovix/lpx_io.h"
@@ -111,22 +112,9 @@ inline bool near(double a, double b, double tol, double scale = 0.0) {
 // Bounds compared: the same type (a double bound whose two values come back
 // equal may come back fixed where the format has no way to say otherwise),
 // values within tol.
-struct Bounds {
-    int type;
-    double lb, ub;
-};
-
-inline Bounds row_bounds(LPX *lp, int i) {
-    Bounds b;
-    lpx_get_row_bnds(lp, i, &b.type, &b.lb, &b.ub);
-    return b;
-}
-
-inline Bounds col_bounds(LPX *lp, int j) {
-    Bounds b;
-    lpx_get_col_bnds(lp, j, &b.type, &b.lb, &b.ub);
-    return b;
-}
+using ovx_test::Bounds;
+using ovx_test::col_bounds;
+using ovx_test::row_bounds;
 
 inline void expect_bounds(const char *what, int k, Bounds a, Bounds b, double tol,
                           bool db_may_fix) {
@@ -146,6 +134,10 @@ inline void expect_name(const char *what, int k, const std::string &want, const 
 // Row i of a against row map_row of b: the same (column, value) pairs, the
 // columns of a taken to b through map_col (null: the same numbers).
 void expect_row(LPX *a, int i, LPX *b, int ib, const int *map_col, double tol);
+
+// The same numbers of rows (b has row_offset more), columns and
+// coefficients, the same class and sense.
+void expect_same_counts(LPX *a, LPX *b, int row_offset);
 
 // The two problems are a copy of each other row by row, column by column,
 // with numbers within tol, and row_offset extra rows at the top of b.
