@@ -12,25 +12,6 @@ const char *object_row_name(LPX *lp, int i) {
     return i == 0 ? lpx_get_obj_name(lp) : lpx_get_row_name(lp, i);
 }
 
-// Whether the name has the form of the name generated for another number
-// ("R0000007" for a row other than 7): kept, it could be written twice.
-bool takes_generated(const char *name, char letter, int k) {
-    size_t len = std::strlen(name);
-    if (name[0] != letter || len < 8 || (len > 8 && name[1] == '0')) return false;
-    for (size_t d = 1; d < len; d++)
-        if (!('0' <= name[d] && name[d] <= '9')) return false;
-    char own[32];
-    std::snprintf(own, sizeof own, "%c%07d", letter, k);
-    return std::strcmp(name, own) != 0;
-}
-
-// A row named 'MARKER' would turn the COLUMNS line of a coefficient in it
-// into a marker line.
-bool kept(const char *name, char letter, int k) {
-    if (name == nullptr || takes_generated(name, letter, k)) return false;
-    return letter != 'R' || std::strcmp(name, "'MARKER'") != 0;
-}
-
 bool fixed_usable(const char *name) {
     if (name == nullptr || name[0] == '$' || std::strlen(name) > 8) return false;
     bool blank = true;
@@ -42,7 +23,7 @@ bool fixed_usable(const char *name) {
 }
 
 const char *fixed_name(LPX *lp, const char *name, char letter, int k, char *buf) {
-    if (lp->mps_orig && fixed_usable(name) && kept(name, letter, k))
+    if (lp->mps_orig && fixed_usable(name))
         std::strcpy(buf, name);
     else
         std::snprintf(buf, kNameBuf, "%c%07d", letter, k);
@@ -50,12 +31,23 @@ const char *fixed_name(LPX *lp, const char *name, char letter, int k, char *buf)
 }
 
 const char *free_name(const char *name, char letter, int k, char *buf) {
-    if (!kept(name, letter, k) || free_text(name, buf) == nullptr)
-        std::snprintf(buf, kNameBuf, "%c%07d", letter, k);
+    if (free_text(name, buf) == nullptr) std::snprintf(buf, kNameBuf, "%c%07d", letter, k);
     return buf;
 }
 
 } // namespace
+
+bool mps_reserved_name(const char *name, char letter, int k) {
+    if (name == nullptr) return false;
+    if (letter == 'R' && std::strcmp(name, "'MARKER'") == 0) return true;
+    size_t len = std::strlen(name);
+    if (name[0] != letter || len < 8 || (len > 8 && name[1] == '0')) return false;
+    for (size_t d = 1; d < len; d++)
+        if (!('0' <= name[d] && name[d] <= '9')) return false;
+    char own[32];
+    std::snprintf(own, sizeof own, "%c%07d", letter, k);
+    return std::strcmp(name, own) != 0;
+}
 
 const char *free_text(const char *name, char *buf) {
     if (name == nullptr || name[0] == '$') return nullptr;
