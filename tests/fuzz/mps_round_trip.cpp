@@ -52,6 +52,10 @@ bool mps_number_fits(double x) {
     return false;
 }
 
+bool mps_number_keeps(double x) {
+    return mps_number_fits(x) && !(x != 0.0 && std::fabs(x) < 1e-307);
+}
+
 bool mps_writable(LPX *lp) {
     int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
     if (m == 0 || n == 0) return false;
@@ -60,21 +64,21 @@ bool mps_writable(LPX *lp) {
     for (int i = 1; i <= m; i++) {
         int len = lpx_get_mat_row(lp, i, ind.data(), val.data());
         for (int k = 1; k <= len; k++)
-            if (!mps_number_fits(val[k])) return false;
+            if (!mps_number_keeps(val[k])) return false;
         Bounds b = row_bounds(lp, i);
         // The right-hand side, and the range of a double-bounded row.
         double rhs = b.type == LPX_UP ? b.ub : b.lb;
         if (b.type == LPX_DB && !(b.ub > 0.0)) rhs = b.ub;
-        if (!mps_number_fits(rhs)) return false;
-        if (b.type == LPX_DB && !mps_number_fits(b.ub > 0.0 ? b.ub - b.lb : b.lb - b.ub))
+        if (!mps_number_keeps(rhs)) return false;
+        if (b.type == LPX_DB && !mps_number_keeps(b.ub > 0.0 ? b.ub - b.lb : b.lb - b.ub))
             return false;
     }
     for (int j = 0; j <= n; j++) {
         double c = lpx_get_obj_coef(lp, j);
-        if (std::fabs(c) >= 1e-12 && !mps_number_fits(c)) return false;
+        if (std::fabs(c) >= 1e-12 && !mps_number_keeps(c)) return false;
         if (j == 0) continue;
         Bounds b = col_bounds(lp, j);
-        if (!mps_number_fits(b.lb) || !mps_number_fits(b.ub)) return false;
+        if (!mps_number_keeps(b.lb) || !mps_number_keeps(b.ub)) return false;
     }
     return true;
 }

@@ -13,7 +13,13 @@ namespace ovx_fuzz {
 // leading zeros.  They end the process on any other number.
 bool mps_number_fits(double x);
 
-// No rows or no columns and numbers that do not fit end the writers.
+// Numbers that come back within the writers' precision: those that fit,
+// except the ones of magnitude below 1e-307, which 12 characters may round
+// below the smallest normal number, which the readers read as 0.
+bool mps_number_keeps(double x);
+
+// No rows or no columns and numbers that do not fit end the writers; the
+// round trip is checked when every number written comes back.
 bool mps_writable(LPX *lp);
 
 // Original names, one or two pairs a line, with or without the header and
