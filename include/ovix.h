@@ -17,6 +17,7 @@
 #include "ovix/spx.h"
 #include "ovix/lpx_simplex.h"
 #include "ovix/lpx_io.h"
+#include "ovix/tsp.h"
 #include "ovix/ovix_jni.h"
 
 #endif

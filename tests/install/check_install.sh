@@ -20,6 +20,12 @@ cc -std=c99 -Wall -Wextra -pedantic -Werror $extra -o "$work/example" "$src/../.
    $(pkg-config --cflags --libs ovix) -Wl,-rpath,"$libdir"
 "$work/example" | grep -q '^z = 12, x = 4, y = 0$'
 
+# The TSP example of the README.
+cc -std=c99 -Wall -Wextra -pedantic -Werror $extra -o "$work/tsp_length" \
+   "$src/../../examples/tsp_length.c" $(pkg-config --cflags --libs ovix) -Wl,-rpath,"$libdir"
+"$work/tsp_length" "$src/../../examples/cities.tsp" "$src/../../examples/cities.tour" |
+    grep -q '^cities: type TSP, 8 nodes; tour length = 2851$'
+
 cmake -S "$src/find_package" -B "$work/fp" -DCMAKE_PREFIX_PATH="$prefix" \
       -DOVIX_C_PROGRAM="$src/c_program.c" -DCMAKE_C_FLAGS="$extra" >/dev/null
 cmake --build "$work/fp" >/dev/null
