@@ -20,9 +20,15 @@ int keep_last(void *, const char *msg) {
 using Entries = std::vector<std::pair<int, double>>;
 
 Entries row_entries(LPX *lp, int i, const int *map_col) {
-    int n = lpx_get_num_cols(lp);
-    std::vector<int> ind(n + 1);
-    std::vector<double> val(n + 1);
+    // Room for a whole row, kept from row to row: work per row in proportion
+    // to the columns would make problems of many empty rows slow.
+    static std::vector<int> ind;
+    static std::vector<double> val;
+    size_t room = static_cast<size_t>(lpx_get_num_cols(lp)) + 1;
+    if (ind.size() < room) {
+        ind.resize(room);
+        val.resize(room);
+    }
     int len = lpx_get_mat_row(lp, i, ind.data(), val.data());
     Entries e;
     for (int k = 1; k <= len; k++)
