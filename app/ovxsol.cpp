@@ -2,7 +2,8 @@
 //
 // A thin layer over the exported routines of the library: read the file, set
 // the control parameters from the options, scale, choose the initial basis,
-// solve, write what was asked for, and end with one summary line.
+// solve the LP (and, for a problem with integer columns, the MIP by branch
+// and bound), write what was asked for, and end with one summary line.
 
 #include <chrono>
 #include <cstdio>
@@ -15,10 +16,12 @@ namespace {
 
 const char *const kUsage = R"(Usage: ovxsol [options] FILE
 
-Solves the linear program in FILE by the simplex method.
+Solves the linear program in FILE by the simplex method; a problem with
+integer columns is solved as a MIP: its LP relaxation, then branch and bound.
 
-Input format (by default chosen from the extension: .mps fixed MPS, .lp CPLEX LP):
-  --mps              fixed MPS
+Input format (by default chosen from the extension: .mps fixed MPS, read once
+more as free MPS if that fails; .lp CPLEX LP):
+  --mps              fixed MPS only
   --freemps          free MPS
   --cpxlp            CPLEX LP
   --prob             the plain text problem format of ovix
@@ -32,13 +35,26 @@ Solving:
                      3 geometric mean then equilibration; default 1)
   --std-basis        start from the standard basis instead of an advanced one
   --read-bas F       start from the basis in file F
-  --itlim N          simplex iteration limit (negative: none)
-  --tmlim SECONDS    time limit (negative: none)
+  --presol           reduce the problem by the LP presolver first (PRESOL = 1);
+                     the reduced problem is scaled and given an advanced basis
+                     of its own
+  --mip              solve as a MIP (the default for a problem with integer
+                     columns; a problem without them is solved as an LP)
+  --nomip            solve only the LP relaxation of a MIP
+  --branch N         branching rule (0 first fractional column, 1 last one,
+                     2 Driebeek-Tomlin penalties, 3 most fractional; default 2)
+  --btrack N         backtracking rule (0 depth first, 1 breadth first, 2 best
+                     projection, 3 best local bound; default 2)
+  --itlim N          simplex iteration limit, for a MIP over all its LPs
+                     (negative: none)
+  --tmlim SECONDS    time limit of the whole run (negative: none)
   --msglev N         message level of the library (0 none .. 3 full; default 3)
 
 Output (MPS and basis files keep the problem's names where they fit):
-  --output F         write the solution listing to F
-  --bounds F         write the sensitivity report to F
+  --output F         write the solution listing to F (for a MIP the integer
+                     solution)
+  --bounds F         write the sensitivity report to F (for a MIP that of the
+                     LP relaxation, like --write-bas)
   --write-mps F      write the problem in fixed MPS to F
   --write-freemps F  write the problem in free MPS to F
   --write-lp F       write the problem in CPLEX LP to F
@@ -50,6 +66,13 @@ Output (MPS and basis files keep the problem's names where they fit):
 
 The last line of a run is the summary:
   ovxsol: status = STATUS; objective = VALUE; iterations = N; time = S s
+With --presol, a problem found to have no primal feasible solution ends as
+INFEASIBLE (FINAL) and one found to have no dual feasible solution as UNBOUNDED;
+no solution is stored then.
+STATUS of an LP: OPTIMAL, FEASIBLE, INFEASIBLE (INTERMEDIATE), INFEASIBLE
+(FINAL), UNBOUNDED or UNDEFINED; of a MIP: INTEGER OPTIMAL, INTEGER FEASIBLE
+(a limit ended the search), INTEGER INFEASIBLE (no integer point) or UNDEFINED
+(no integer solution known).
 Exit status: 0 when the solver ran to its end (whatever the status of the
 solution), 1 when the input could not be read, the solver failed or an output
 file could not be written, 2 for a usage error.
@@ -57,13 +80,21 @@ file could not be written, 2 for a usage error.
 
 enum class Format { Unknown, Mps, FreeMps, CpxLp, Prob };
 
+// How a problem with integer columns is solved.
+enum class MipMode { Auto, Mip, NoMip };
+
 struct Options {
     Format format = Format::Unknown;
+    bool format_given = false; // by an option, not by the extension
+    MipMode mip = MipMode::Auto;
+    int branch = -1;
+    int btrack = -1;
     int dual = -1; // -1: leave the parameter at its default
     bool textbook = false;
     bool noscale = false;
     int scale = -1;
     bool std_basis = false;
+    bool presol = false;
     const char *read_bas = nullptr;
     bool has_itlim = false;
     int itlim = 0;
@@ -162,8 +193,21 @@ bool parse_args(int argc, char **argv, Options &o) {
         } else if (name == "--std-basis") {
             flag();
             o.std_basis = true;
+        } else if (name == "--presol") {
+            flag();
+            o.presol = true;
         } else if (name == "--read-bas") {
             o.read_bas = take();
+        } else if (name == "--mip" || name == "--nomip") {
+            flag();
+            MipMode mode = name == "--mip" ? MipMode::Mip : MipMode::NoMip;
+            if (o.mip != MipMode::Auto && o.mip != mode)
+                throw UsageError{"--mip and --nomip contradict each other"};
+            o.mip = mode;
+        } else if (name == "--branch") {
+            o.branch = parse_int("--branch", take(), 0, 3);
+        } else if (name == "--btrack") {
+            o.btrack = parse_int("--btrack", take(), 0, 3);
         } else if (name == "--itlim") {
             o.itlim = parse_int("--itlim", take(), -2147483647 - 1, 2147483647);
             o.has_itlim = true;
@@ -200,6 +244,11 @@ bool parse_args(int argc, char **argv, Options &o) {
     if (o.noscale && o.scale >= 0) throw UsageError{"--noscale and --scale contradict each other"};
     if (o.std_basis && o.read_bas != nullptr)
         throw UsageError{"--std-basis and --read-bas contradict each other"};
+    // The presolver builds its own starting basis for the reduced problem.
+    if (o.presol && o.std_basis) throw UsageError{"--presol and --std-basis contradict each other"};
+    if (o.presol && o.read_bas != nullptr)
+        throw UsageError{"--presol and --read-bas contradict each other"};
+    o.format_given = o.format != Format::Unknown;
     if (o.format == Format::Unknown) {
         if (ends_with(o.file, ".mps"))
             o.format = Format::Mps;
@@ -212,10 +261,25 @@ bool parse_args(int argc, char **argv, Options &o) {
     return true;
 }
 
+bool can_open(const char *file) {
+    std::FILE *fp = std::fopen(file, "r");
+    if (fp == nullptr) return false;
+    std::fclose(fp);
+    return true;
+}
+
 LPX *read_problem(const Options &o) {
     switch (o.format) {
-    case Format::Mps:
-        return lpx_read_mps(o.file);
+    case Format::Mps: {
+        LPX *lp = lpx_read_mps(o.file);
+        // Many MPS files in the wild are free MPS (or hold tabs) under the
+        // .mps extension; only an explicit --mps insists on the fixed form.
+        if (lp == nullptr && !o.format_given && can_open(o.file)) {
+            std::printf("ovxsol: reading `%s' once more, as free MPS\n", o.file);
+            lp = lpx_read_freemps(o.file);
+        }
+        return lp;
+    }
     case Format::FreeMps:
         return lpx_read_freemps(o.file);
     case Format::CpxLp:
@@ -226,6 +290,19 @@ LPX *read_problem(const Options &o) {
         break;
     }
     return nullptr;
+}
+
+const char *mip_status_text(int status) {
+    switch (status) {
+    case LPX_I_OPT:
+        return "INTEGER OPTIMAL";
+    case LPX_I_FEAS:
+        return "INTEGER FEASIBLE";
+    case LPX_I_NOFEAS:
+        return "INTEGER INFEASIBLE";
+    default:
+        return "UNDEFINED";
+    }
 }
 
 const char *status_text(int status) {
@@ -256,32 +333,70 @@ bool write_problem(LPX *lp, const Options &o) {
     return ok;
 }
 
-bool write_results(LPX *lp, const Options &o) {
+bool write_results(LPX *lp, const Options &o, bool mip) {
     bool ok = true;
-    if (o.output != nullptr) ok &= lpx_print_sol(lp, o.output) == 0;
+    if (o.output != nullptr)
+        ok &= (mip ? lpx_print_mip(lp, o.output) : lpx_print_sol(lp, o.output)) == 0;
     if (o.bounds != nullptr) ok &= lpx_print_sens_bnds(lp, o.bounds) == 0;
     if (o.write_bas != nullptr) ok &= lpx_write_bas(lp, o.write_bas) == 0;
     return ok;
 }
 
-void print_summary(LPX *lp, double seconds) {
-    int status = LPX_UNDEF, iterations = 0;
+// For a MIP the status and objective are those of the integer solution; what
+// the presolver proves (ret, the result of lpx_simplex) is told even though
+// it stores no solution.
+void print_summary(LPX *lp, bool mip, int ret, double seconds) {
+    const char *status = "UNDEFINED";
+    int iterations = 0;
     double objective = 0.0;
     if (lp != nullptr) {
-        status = lpx_get_status(lp);
-        objective = lpx_get_obj_val(lp);
+        status = mip ? mip_status_text(lpx_mip_status(lp)) : status_text(lpx_get_status(lp));
+        objective = mip ? lpx_mip_obj_val(lp) : lpx_get_obj_val(lp);
         iterations = lpx_get_int_parm(lp, LPX_K_ITCNT);
     }
-    std::printf("ovxsol: status = %s; objective = %.15g; iterations = %d; time = %.3f s\n",
-                status_text(status), objective, iterations, seconds);
+    if (!mip && ret == LPX_E_NOPFS) status = status_text(LPX_NOFEAS);
+    if (!mip && ret == LPX_E_NODFS) status = status_text(LPX_UNBND);
+    std::printf("ovxsol: status = %s; objective = %.15g; iterations = %d; time = %.3f s\n", status,
+                objective, iterations, seconds);
+}
+
+// Branch and bound from the LP relaxation just solved; returns the code of
+// the last solver that ran.
+int solve_mip(LPX *lp, int ret) {
+    int status;
+    if (ret == LPX_E_OK)
+        status = lpx_get_status(lp);
+    else if (ret == LPX_E_NOPFS) // proved by the presolver, which stores no solution
+        status = LPX_NOFEAS;
+    else if (ret == LPX_E_NODFS)
+        status = LPX_UNBND;
+    else
+        return ret;
+    switch (status) {
+    case LPX_OPT:
+        return lpx_integer(lp);
+    case LPX_NOFEAS:
+        // Without a feasible point of the relaxation there is no integer one.
+        lpx_put_mip_soln(lp, LPX_I_NOFEAS, nullptr, nullptr);
+        break;
+    default:
+        std::printf("ovxsol: the LP relaxation has no optimal solution; branch and bound not "
+                    "run\n");
+        break;
+    }
+    return ret;
 }
 
 int run(const Options &o) {
     LPX *lp = read_problem(o);
     if (lp == nullptr) {
-        print_summary(nullptr, 0.0);
+        print_summary(nullptr, false, LPX_E_FAULT, 0.0);
         return 1;
     }
+    bool has_int = lpx_get_class(lp) == LPX_MIP && lpx_get_num_int(lp) > 0;
+    bool mip = has_int && o.mip != MipMode::NoMip;
+    if (o.mip == MipMode::Mip && !has_int)
+        std::printf("ovxsol: the problem has no integer columns; it is solved as an LP\n");
     // MPS and basis files keep the problem's own names where they fit, so that
     // a basis written here can be read back with the same problem file.
     lpx_set_int_parm(lp, LPX_K_MPSORIG, 1);
@@ -292,26 +407,40 @@ int run(const Options &o) {
     if (o.scale >= 0) lpx_set_int_parm(lp, LPX_K_SCALE, o.scale);
     if (o.has_itlim) lpx_set_int_parm(lp, LPX_K_ITLIM, o.itlim);
     if (o.has_tmlim) lpx_set_real_parm(lp, LPX_K_TMLIM, o.tmlim);
+    if (o.presol) {
+        lpx_set_int_parm(lp, LPX_K_PRESOL, 1);
+        // The reduced problem is scaled by the SCALE it is given.
+        if (o.noscale) lpx_set_int_parm(lp, LPX_K_SCALE, 0);
+    }
+    if (o.branch >= 0) lpx_set_int_parm(lp, LPX_K_BRANCH, o.branch);
+    if (o.btrack >= 0) lpx_set_int_parm(lp, LPX_K_BTRACK, o.btrack);
 
     auto start = std::chrono::steady_clock::now();
     int ret = LPX_E_FAULT;
     bool started = true;
-    if (!o.noscale) lpx_scale_prob(lp);
-    if (o.read_bas != nullptr)
-        started = lpx_read_bas(lp, o.read_bas) == 0;
-    else if (o.std_basis)
-        lpx_std_basis(lp);
-    else
-        lpx_adv_basis(lp);
+    // With the presolver, scaling and the starting basis are those of the
+    // reduced problem, made on the presolved path.
+    if (!o.presol) {
+        if (!o.noscale) lpx_scale_prob(lp);
+        if (o.read_bas != nullptr)
+            started = lpx_read_bas(lp, o.read_bas) == 0;
+        else if (o.std_basis)
+            lpx_std_basis(lp);
+        else
+            lpx_adv_basis(lp);
+    }
     if (started) ret = lpx_simplex(lp);
+    // The relaxation leaves what remains of TMLIM to branch and bound.
+    if (started && mip) ret = solve_mip(lp, ret);
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // After a limit the solution and basis reached so far are still worth having.
-    if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o);
-    print_summary(lp, seconds);
+    if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o, mip);
+    print_summary(lp, mip, ret, seconds);
     lpx_delete_prob(lp);
-    return ret == LPX_E_OK && ok ? 0 : 1;
+    bool finished = ret == LPX_E_OK || ret == LPX_E_NOPFS || ret == LPX_E_NODFS;
+    return finished && ok ? 0 : 1;
 }
 
 } // namespace

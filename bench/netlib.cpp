@@ -2,12 +2,16 @@
 // row per problem: size, outcome, error against optimal.tsv, iterations,
 // time and peak library memory.
 //
-// usage: bench_netlib [folder] [--dual] [--textbook] [--std] [--itlim N]
+// usage: bench_netlib [folder] [--dual] [--textbook] [--std] [--itlim N] [--presol]
 //   folder      default: ../shared/data/netlib beside the source tree
 //   --dual      DUAL = 1
 //   --textbook  PRICE = 0
 //   --std       no scaling and the standard basis instead of the advanced one
 //   --itlim N   ITLIM = N for every problem (textbook pricing can stall)
+//   --presol    solve with PRESOL = 1 (no scaling or basis beforehand: the
+//               presolved path makes its own); the table adds the size of the
+//               reduced problem, the time of presolving alone and the time of
+//               the same solve without the presolver
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +27,8 @@
 #include <vector>
 
 #include <ovix.h>
+
+#include "bench_util.h"
 
 namespace {
 
@@ -62,12 +68,37 @@ const char *status_name(int stat) {
     }
 }
 
+// What the presolver leaves of a problem, and the time it takes: loading,
+// presolving and building the reduced problem.
+struct Reduced {
+    int rows = 0, cols = 0, nonzeros = 0;
+    double seconds = 0.0;
+};
+
+Reduced presolve_only(LPX *lp) {
+    Reduced r;
+    double t0 = bench::seconds_now();
+    LPP *lpp = lpp_create_wksp();
+    lpp_load_orig(lpp, lp);
+    LPX *prob = nullptr;
+    if (lpp_presolve(lpp) == 0 && lpp->row_ptr != nullptr) prob = lpp_build_prob(lpp);
+    r.seconds = bench::seconds_now() - t0;
+    if (prob != nullptr) {
+        r.rows = lpx_get_num_rows(prob);
+        r.cols = lpx_get_num_cols(prob);
+        r.nonzeros = lpx_get_num_nz(prob);
+        lpx_delete_prob(prob);
+    }
+    lpp_delete_wksp(lpp);
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     std::filesystem::path dir =
         std::filesystem::path(OVIX_SOURCE_DIR) / ".." / "shared" / "data" / "netlib";
-    bool dual = false, textbook = false, standard = false;
+    bool dual = false, textbook = false, standard = false, presol = false;
     int it_lim = -1;
     for (int a = 1; a < argc; a++) {
         if (std::strcmp(argv[a], "--itlim") == 0 && a + 1 < argc)
@@ -78,20 +109,26 @@ int main(int argc, char **argv) {
             textbook = true;
         else if (std::strcmp(argv[a], "--std") == 0)
             standard = true;
+        else if (std::strcmp(argv[a], "--presol") == 0)
+            presol = true;
         else
             dir = argv[a];
     }
-    std::vector<std::filesystem::path> files;
-    for (const auto &e : std::filesystem::directory_iterator(dir))
-        if (e.path().extension() == ".mps") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    std::vector<std::filesystem::path> files = bench::mps_files(dir);
     auto optima = read_optima(dir / "optimal.tsv");
 
-    std::printf("%-10s %6s %6s %7s %4s %-6s %20s %10s %7s %8s %10s\n", "name", "rows", "cols",
-                "nonzero", "ret", "status", "objective", "rel.error", "iters", "seconds",
-                "peak.bytes");
+    if (presol)
+        std::printf("%-10s %6s %6s %7s %6s %6s %7s %4s %-6s %20s %10s %7s %8s %8s %8s %10s\n",
+                    "name", "rows", "cols", "nonzero", "p.rows", "p.cols", "p.nzero", "ret",
+                    "status", "objective", "rel.error", "iters", "presolve", "seconds", "plain",
+                    "peak.bytes");
+    else
+        std::printf("%-10s %6s %6s %7s %4s %-6s %20s %10s %7s %8s %10s\n", "name", "rows", "cols",
+                    "nonzero", "ret", "status", "objective", "rel.error", "iters", "seconds",
+                    "peak.bytes");
     LIBENV *env = lib_env_ptr();
-    double total_time = 0.0, worst_time = 0.0;
+    double total_time = 0.0, worst_time = 0.0, total_presolve = 0.0, total_plain = 0.0;
+    long reduced_rows = 0, reduced_cols = 0, reduced_nonzeros = 0;
     long total_iters = 0;
     int solved = 0, wrong = 0;
     for (const auto &file : files) {
@@ -104,17 +141,42 @@ int main(int argc, char **argv) {
             wrong++;
             continue;
         }
-        if (dual) lpx_set_int_parm(lp, LPX_K_DUAL, 1);
-        if (textbook) lpx_set_int_parm(lp, LPX_K_PRICE, 0);
-        lpx_set_int_parm(lp, LPX_K_ITLIM, it_lim);
-        auto t0 = std::chrono::steady_clock::now();
-        if (standard) {
-            lpx_std_basis(lp);
-        } else {
-            lpx_scale_prob(lp);
-            lpx_adv_basis(lp);
+        auto set_parms = [&](LPX *prob) {
+            if (dual) lpx_set_int_parm(prob, LPX_K_DUAL, 1);
+            if (textbook) lpx_set_int_parm(prob, LPX_K_PRICE, 0);
+            lpx_set_int_parm(prob, LPX_K_ITLIM, it_lim);
+        };
+        auto solve_plain = [&](LPX *prob) {
+            if (standard) {
+                lpx_std_basis(prob);
+            } else {
+                lpx_scale_prob(prob);
+                lpx_adv_basis(prob);
+            }
+            return lpx_simplex(prob);
+        };
+        set_parms(lp);
+        Reduced reduced;
+        double plain_secs = 0.0;
+        if (presol) {
+            // The same solve without the presolver first, on a copy read anew.
+            LPX *copy = lpx_read_mps(file.string().c_str());
+            set_parms(copy);
+            double t0 = bench::seconds_now();
+            solve_plain(copy);
+            plain_secs = bench::seconds_now() - t0;
+            lpx_delete_prob(copy);
+            reduced = presolve_only(lp);
+            env->mem_total_peak = env->mem_total;
         }
-        int ret = lpx_simplex(lp);
+        auto t0 = std::chrono::steady_clock::now();
+        int ret;
+        if (presol) {
+            lpx_set_int_parm(lp, LPX_K_PRESOL, 1);
+            ret = lpx_simplex(lp);
+        } else {
+            ret = solve_plain(lp);
+        }
         double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         lib_set_print_hook(nullptr, nullptr);
         int stat = lpx_get_status(lp);
@@ -133,10 +195,23 @@ int main(int argc, char **argv) {
             solved++;
         else
             wrong++;
-        std::printf("%-10s %6d %6d %7d %4d %-6s %20.10e %10s %7d %8.3f %10d%s\n", name.c_str(),
-                    lpx_get_num_rows(lp), lpx_get_num_cols(lp), lpx_get_num_nz(lp), ret,
-                    status_name(stat), obj, err, iters, secs, env->mem_total_peak,
-                    ok ? "" : "  <-- FAILED");
+        if (presol)
+            std::printf("%-10s %6d %6d %7d %6d %6d %7d %4d %-6s %20.10e %10s %7d %8.3f %8.3f %8.3f "
+                        "%10d%s\n",
+                        name.c_str(), lpx_get_num_rows(lp), lpx_get_num_cols(lp),
+                        lpx_get_num_nz(lp), reduced.rows, reduced.cols, reduced.nonzeros, ret,
+                        status_name(stat), obj, err, iters, reduced.seconds, secs, plain_secs,
+                        env->mem_total_peak, ok ? "" : "  <-- FAILED");
+        else
+            std::printf("%-10s %6d %6d %7d %4d %-6s %20.10e %10s %7d %8.3f %10d%s\n", name.c_str(),
+                        lpx_get_num_rows(lp), lpx_get_num_cols(lp), lpx_get_num_nz(lp), ret,
+                        status_name(stat), obj, err, iters, secs, env->mem_total_peak,
+                        ok ? "" : "  <-- FAILED");
+        total_presolve += reduced.seconds;
+        total_plain += plain_secs;
+        reduced_rows += reduced.rows;
+        reduced_cols += reduced.cols;
+        reduced_nonzeros += reduced.nonzeros;
         total_time += secs;
         worst_time = std::max(worst_time, secs);
         total_iters += iters;
@@ -145,5 +220,9 @@ int main(int argc, char **argv) {
     std::printf("total: %zu problems, %d solved to the optimum, %d not; %ld iterations; %.3f s "
                 "(slowest %.3f s)\n",
                 files.size(), solved, wrong, total_iters, total_time, worst_time);
+    if (presol)
+        std::printf("presolver: %ld rows, %ld columns, %ld non-zeros left in all; presolving "
+                    "%.3f s; without the presolver %.3f s\n",
+                    reduced_rows, reduced_cols, reduced_nonzeros, total_presolve, total_plain);
     return wrong == 0 ? 0 : 1;
 }

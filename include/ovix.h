@@ -16,8 +16,13 @@
 #include "ovix/lpx_print.h"
 #include "ovix/spx.h"
 #include "ovix/lpx_simplex.h"
+#include "ovix/lpp.h"
 #include "ovix/lpx_io.h"
+#include "ovix/mip.h"
+#include "ovix/lpx_mip.h"
 #include "ovix/tsp.h"
+#include "ovix/iet.h"
+#include "ovix/ios.h"
 #include "ovix/ovix_jni.h"
 
 #endif

@@ -112,6 +112,14 @@ std::string example(const std::string &name) {
     return std::string(OVIX_EXAMPLES_DIR) + "/" + name;
 }
 
+std::string mip_file(const std::string &name) {
+    return std::string(OVIX_MIP_DIR) + "/" + name + ".mps";
+}
+
+bool contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
 struct Example {
     const char *name;
     double optimum;
@@ -201,6 +209,62 @@ TEST(Ovxsol, SolverOptions) {
     EXPECT_NE(loud.out.find("OPTIMAL SOLUTION FOUND"), std::string::npos) << loud.out;
 }
 
+TEST(Ovxsol, PresolverSolvesEveryExample) {
+    for (const Example &ex : kExamples) {
+        for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+                 {"--presol"}, {"--presol", "--noscale", "--dual"}}) {
+            args.push_back(example(std::string(ex.name) + ".mps"));
+            Outcome r = ovxsol(args);
+            EXPECT_EQ(r.status, 0) << ex.name << "\n" << r.out << r.err;
+            Summary s = summary_of(r);
+            EXPECT_EQ(s.status, "OPTIMAL") << ex.name;
+            EXPECT_TRUE(close_to(s.objective, ex.optimum)) << ex.name << ": " << s.objective;
+            EXPECT_NE(r.out.find("lpx_simplex: original LP has "), std::string::npos) << r.out;
+        }
+    }
+    // plan is settled by the presolver alone.
+    Outcome plan = ovxsol({"--presol", example("plan.mps")});
+    EXPECT_NE(plan.out.find("OPTIMAL SOLUTION FOUND BY LP PRESOLVER"), std::string::npos)
+        << plan.out;
+    EXPECT_EQ(summary_of(plan).iterations, 0);
+}
+
+TEST(Ovxsol, OutputsOfAPresolvedSolve) {
+    Scratch dir;
+    Outcome r = ovxsol({"--presol", example("diet.mps"), "--output", dir.path("p.sol"), "--bounds",
+                        dir.path("p.bnds"), "--write-bas", dir.path("p.bas")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    Summary first = summary_of(r);
+    std::string sol = slurp(dir.path("p.sol")), bnds = slurp(dir.path("p.bnds"));
+    EXPECT_NE(sol.find("Status:     OPTIMAL"), std::string::npos) << sol;
+    EXPECT_NE(sol.find("High quality"), std::string::npos) << sol;
+    EXPECT_NE(bnds.find("Objective Coefficient Analysis"), std::string::npos) << bnds;
+    // The recovered basis is optimal as it stands.
+    Outcome warm = ovxsol({example("diet.mps"), "--read-bas", dir.path("p.bas")});
+    EXPECT_EQ(warm.status, 0) << warm.out;
+    EXPECT_EQ(summary_of(warm).iterations, 0) << warm.out;
+    EXPECT_TRUE(close_to(summary_of(warm).objective, first.objective));
+}
+
+TEST(Ovxsol, PresolverProofsEndTheRunWithTheirStatus) {
+    Scratch dir;
+    // 2 x = 3 with x <= 1; and y driven to +infinity by its cost.
+    std::ofstream(dir.path("inf.mps"))
+        << "NAME INF\nROWS\n N COST\n E R1\nCOLUMNS\n X COST 1.0 R1 2.0\n"
+           "RHS\n RHS R1 3.0\nBOUNDS\n UP BND X 1.0\nENDATA\n";
+    std::ofstream(dir.path("unb.mps"))
+        << "NAME UNB\nROWS\n N COST\n G R1\nCOLUMNS\n X COST 1.0 R1 1.0\n Y COST -1.0\n"
+           "RHS\n RHS R1 1.0\nENDATA\n";
+    Outcome inf = ovxsol({"--presol", "--freemps", dir.path("inf.mps")});
+    EXPECT_EQ(inf.status, 0) << inf.out;
+    EXPECT_EQ(summary_of(inf).status, "INFEASIBLE (FINAL)") << inf.out;
+    EXPECT_NE(inf.out.find("PROBLEM HAS NO PRIMAL FEASIBLE SOLUTION"), std::string::npos);
+    Outcome unb = ovxsol({"--presol", "--freemps", dir.path("unb.mps")});
+    EXPECT_EQ(unb.status, 0) << unb.out;
+    EXPECT_EQ(summary_of(unb).status, "UNBOUNDED") << unb.out;
+    EXPECT_NE(unb.out.find("PROBLEM HAS NO DUAL FEASIBLE SOLUTION"), std::string::npos);
+}
+
 TEST(Ovxsol, IterationLimitEndsWithStatus1AndTheSummary) {
     Outcome r = ovxsol({"--itlim", "1", "--std-basis", example("transport.mps")});
     EXPECT_EQ(r.status, 1) << r.out;
@@ -229,6 +293,8 @@ TEST(Ovxsol, UnreadableInputEndsWithStatus1) {
         << "the reader names the file and the line:\n"
         << malformed.out;
     EXPECT_TRUE(summary_of(malformed).parsed);
+    // Only a file that opens is read a second time.
+    EXPECT_FALSE(contains(missing.out, "free MPS")) << missing.out;
 }
 
 TEST(Ovxsol, FailedBasisReadOrOutputWriteEndsWithStatus1) {
@@ -269,6 +335,13 @@ TEST(Ovxsol, UsageErrorsEndWithStatus2) {
         {{"--dual=1", "x.mps"}, "option --dual takes no value"},
         {{"--mps", "--cpxlp", "x.mps"}, "more than one input format given"},
         {{"--noscale", "--scale", "1", "x.mps"}, "--noscale and --scale contradict each other"},
+        {{"--presol", "--std-basis", "x.mps"}, "--presol and --std-basis contradict each other"},
+        {{"--read-bas=b", "--presol", "x.mps"}, "--presol and --read-bas contradict each other"},
+        {{"--presol=1", "x.mps"}, "option --presol takes no value"},
+        {{"--branch", "4", "x.mps"}, "invalid value '4' for --branch"},
+        {{"--btrack=-1", "x.mps"}, "invalid value '-1' for --btrack"},
+        {{"--mip", "--nomip", "x.mps"}, "--mip and --nomip contradict each other"},
+        {{"--nomip=1", "x.mps"}, "option --nomip takes no value"},
     };
     for (const Case &c : cases) {
         Outcome r = ovxsol(c.args);
@@ -283,7 +356,9 @@ TEST(Ovxsol, HelpAndVersion) {
     Outcome help = ovxsol({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: ovxsol [options] FILE\n", 0), 0u);
-    for (const char *opt : {"--freemps", "--read-bas", "--bounds", "--write-prob", "--tmlim"})
+    for (const char *opt :
+         {"--freemps", "--read-bas", "--presol", "--bounds", "--write-prob", "--tmlim", "--mip",
+          "--nomip", "--branch", "--btrack", "INTEGER FEASIBLE"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     Outcome version = ovxsol({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -297,4 +372,111 @@ TEST(Ovxsol, SolvesNetlibAfiro) {
     Summary s = summary_of(r);
     EXPECT_EQ(s.status, "OPTIMAL");
     EXPECT_NEAR(s.objective, -464.753142857143, 1e-7 * (1 + 464.753142857143));
+}
+
+TEST(Ovxsol, ProblemsWithIntegerColumnsAreSolvedAsMips) {
+    Scratch dir;
+    Outcome lseu = ovxsol({mip_file("lseu"), "--output", dir.path("lseu.txt")});
+    EXPECT_EQ(lseu.status, 0) << lseu.out;
+    Summary s = summary_of(lseu);
+    EXPECT_EQ(s.status, "INTEGER OPTIMAL");
+    EXPECT_EQ(s.objective, 1120.0);
+    EXPECT_TRUE(contains(lseu.out, "Integer optimization begins...")) << lseu.out;
+    EXPECT_TRUE(contains(lseu.out, "lpx_print_mip: writing MIP problem solution to `")) << lseu.out;
+    std::string listing = slurp(dir.path("lseu.txt"));
+    EXPECT_TRUE(contains(listing, "Status:     INTEGER OPTIMAL")) << listing;
+    EXPECT_TRUE(contains(listing, "Objective:  R100 = 1120 (MINimum)")) << listing;
+
+    Outcome relaxation = ovxsol({"--nomip", mip_file("lseu")});
+    EXPECT_EQ(relaxation.status, 0);
+    EXPECT_EQ(summary_of(relaxation).status, "OPTIMAL");
+    EXPECT_NEAR(summary_of(relaxation).objective, 834.682352941, 1e-6 * 835);
+    EXPECT_FALSE(contains(relaxation.out, "Integer optimization")) << relaxation.out;
+
+    Outcome parity = ovxsol({mip_file("parity")});
+    EXPECT_EQ(parity.status, 0);
+    EXPECT_EQ(summary_of(parity).status, "INTEGER INFEASIBLE");
+
+    // --mip on a problem without integer columns: a note, then the LP.
+    Outcome lp = ovxsol({"--mip", example("plan.mps")});
+    EXPECT_EQ(lp.status, 0);
+    EXPECT_TRUE(
+        contains(lp.out, "\novxsol: the problem has no integer columns; it is solved as an LP\n"))
+        << lp.out;
+    EXPECT_EQ(summary_of(lp).status, "OPTIMAL");
+    EXPECT_TRUE(close_to(summary_of(lp).objective, 2270.0));
+}
+
+TEST(Ovxsol, BranchingAndBacktrackingRules) {
+    for (std::vector<std::string> opts : std::vector<std::vector<std::string>>{{"--branch", "0"},
+                                                                               {"--branch=1"},
+                                                                               {"--branch", "2"},
+                                                                               {"--branch", "3"},
+                                                                               {"--btrack", "0"},
+                                                                               {"--btrack", "1"},
+                                                                               {"--btrack=2"},
+                                                                               {"--btrack", "3"}}) {
+        opts.push_back(mip_file("flugpl"));
+        Outcome r = ovxsol(opts);
+        EXPECT_EQ(r.status, 0) << opts[0] << "\n" << r.out;
+        EXPECT_EQ(summary_of(r).status, "INTEGER OPTIMAL") << opts[0];
+        EXPECT_EQ(summary_of(r).objective, 1201500.0) << opts[0];
+    }
+}
+
+TEST(Ovxsol, MipLimitsReportTheIncumbentWithStatus1) {
+    Outcome itlim = ovxsol({"--itlim", "3000", mip_file("lseu")});
+    EXPECT_EQ(itlim.status, 1);
+    Summary s = summary_of(itlim);
+    EXPECT_EQ(s.status, "INTEGER FEASIBLE") << itlim.out;
+    EXPECT_GE(s.objective, 1120.0);
+    EXPECT_EQ(s.iterations, 3000);
+    EXPECT_TRUE(contains(itlim.out, "ITERATIONS LIMIT EXCEEDED; SEARCH TERMINATED")) << itlim.out;
+
+    // The time limit covers the relaxation and the search; the slow rule
+    // keeps lseu busy for several seconds.
+    Outcome tmlim = ovxsol({"--tmlim", "2", "--branch", "1", mip_file("lseu")});
+    EXPECT_EQ(tmlim.status, 1);
+    EXPECT_EQ(summary_of(tmlim).status, "INTEGER FEASIBLE") << tmlim.out;
+    EXPECT_TRUE(contains(tmlim.out, "TIME LIMIT EXCEEDED; SEARCH TERMINATED")) << tmlim.out;
+}
+
+TEST(Ovxsol, MpsFileWithTabsIsReadAgainAsFreeMps) {
+    // min -x - y with 2 x + 2 y <= 3, x and y binary: -1.
+    Scratch dir;
+    std::string file = dir.path("tabs.mps");
+    std::ofstream(file) << "NAME\tTABS\nROWS\n N\tobj\n L\tc1\nCOLUMNS\n"
+                           "\tM1\t'MARKER'\t'INTORG'\n\tx\tobj\t-1\tc1\t2\n\ty\tobj\t-1\tc1\t2\n"
+                           "\tM2\t'MARKER'\t'INTEND'\nRHS\n\trhs\tc1\t3\n"
+                           "BOUNDS\n UP\tbnd\tx\t1\n UP\tbnd\ty\t1\nENDATA\n";
+    Outcome r = ovxsol({file});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "invalid control character 0x09")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\novxsol: reading `" + file + "' once more, as free MPS\n"))
+        << r.out;
+    EXPECT_EQ(summary_of(r).status, "INTEGER OPTIMAL");
+    EXPECT_EQ(summary_of(r).objective, -1.0);
+
+    Outcome fixed = ovxsol({"--mps", file});
+    EXPECT_EQ(fixed.status, 1);
+    EXPECT_FALSE(contains(fixed.out, "free MPS")) << fixed.out;
+    EXPECT_EQ(summary_of(fixed).status, "UNDEFINED");
+}
+
+TEST(Ovxsol, IntegerColumnWithAFractionalBoundIsRefused) {
+    Scratch dir;
+    std::string bad = dir.path("half.mps");
+    std::ofstream(bad)
+        << "NAME          HALF\nROWS\n N  obj\n L  c1\nCOLUMNS\n"
+           "    M1        'MARKER'                 'INTORG'\n"
+           "    x         obj       -1             c1        2\n"
+           "    M2        'MARKER'                 'INTEND'\n"
+           "RHS\n    rhs       c1        3\nBOUNDS\n UP bnd       x         2.5\nENDATA\n";
+    Outcome half = ovxsol({bad, "--output", dir.path("half.txt")});
+    EXPECT_EQ(half.status, 1);
+    EXPECT_TRUE(
+        contains(half.out, "\nlpx_integer: integer column 1 has non-integer upper bound 2.5\n"))
+        << half.out;
+    EXPECT_EQ(summary_of(half).status, "UNDEFINED");
+    EXPECT_EQ(slurp(dir.path("half.txt")), "");
 }

@@ -26,6 +26,11 @@ cc -std=c99 -Wall -Wextra -pedantic -Werror $extra -o "$work/tsp_length" \
 "$work/tsp_length" "$src/../../examples/cities.tsp" "$src/../../examples/cities.tour" |
     grep -q '^cities: type TSP, 8 nodes; tour length = 2851$'
 
+# The integer optimization suite: a knapsack problem through ios_driver.
+cc -std=c99 -Wall -Wextra -pedantic -Werror $extra -o "$work/knapsack" "$src/../../examples/knapsack.c" \
+   $(pkg-config --cflags --libs ovix) -Wl,-rpath,"$libdir"
+"$work/knapsack" | grep -q '^z = 49$'
+
 cmake -S "$src/find_package" -B "$work/fp" -DCMAKE_PREFIX_PATH="$prefix" \
       -DOVIX_C_PROGRAM="$src/c_program.c" -DCMAKE_C_FLAGS="$extra" >/dev/null
 cmake --build "$work/fp" >/dev/null
