@@ -65,3 +65,28 @@ OVX_FILE_METHOD(printSensBnds, lpx_print_sens_bnds)
 OVX_READ_METHOD(readMps, lpx_read_mps)
 OVX_READ_METHOD(readFreemps, lpx_read_freemps)
 OVX_READ_METHOD(readCpxlp, lpx_read_cpxlp)
+
+#undef OVX_READ_METHOD
+
+namespace {
+
+// Any of the three names may be null: no data file, the model's output on
+// the standard output, and, for the model, the translator's own fault.
+jobject read_model(JNIEnv *env, jclass cls, jstring model, jstring data, jstring output) {
+    LPX *lp;
+    {
+        UtfChars model_name(env, model), data_name(env, data), output_name(env, output);
+        lp = lpx_read_model(model_name.get(), data_name.get(), output_name.get());
+    }
+    return new_solver(env, cls, lp);
+}
+
+} // namespace
+
+OVX_JNI_STATIC(jobject, readModel, jstring model, jstring data, jstring output) {
+    return read_model(env, declaring, model, data, output);
+}
+
+OVX_JNI_STATIC(jobject, readModelAs, jclass cls, jstring model, jstring data, jstring output) {
+    return read_model(env, cls, model, data, output);
+}

@@ -1,11 +1,15 @@
-// Native methods that query the interior-point and the integer solution
-// stored in the problem.
+// Native methods that run the interior-point and the branch-and-bound solver
+// and query the solutions they store in the problem.
 
 #include "jni/jni_frame.h"
 
 #include "ovix.h"
 
 using namespace ovx::jni;
+
+OVX_JNI_METHOD(jint, interior) {
+    return lpx_interior(get_lpx(env, self));
+}
 
 OVX_JNI_METHOD(jint, iptStatus) {
     return lpx_ipt_status(get_lpx(env, self));
@@ -29,6 +33,10 @@ OVX_JNI_METHOD(jdouble, iptColPrim, jint j) {
 
 OVX_JNI_METHOD(jdouble, iptColDual, jint j) {
     return lpx_ipt_col_dual(get_lpx(env, self), j);
+}
+
+OVX_JNI_METHOD(jint, integer) {
+    return lpx_integer(get_lpx(env, self));
 }
 
 OVX_JNI_METHOD(jint, mipStatus) {

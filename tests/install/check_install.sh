@@ -44,13 +44,29 @@ cmake --build "$work/fp" >/dev/null
 
 # Java callers: the installed jar and library.
 jar="$prefix/share/java/ovix.jar"
-javac -d "$work/java" -cp "$jar" "$src/../../examples/Example.java"
-if [ -n "$extra" ]; then
-    # The virtual machine is not instrumented: load the sanitizer runtime first.
-    export LD_PRELOAD="$(cc -print-file-name=libasan.so)"
-    export ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1
-fi
-out=$(java -Djava.library.path="$libdir" -cp "$jar:$work/java" Example)
-unset LD_PRELOAD
+javac -d "$work/java" -cp "$jar" "$src/../../examples/Example.java" \
+    "$src/../../examples/ModelExample.java"
+# The virtual machine is not instrumented: under the sanitizer its runtime is loaded first,
+# and the C++ runtime right after it (the sanitizer finds the real routine that throws an
+# exception when it starts).
+run_java() {
+    if [ -n "$extra" ]; then
+        LD_PRELOAD="$(cc -print-file-name=libasan.so):$(c++ -print-file-name=libstdc++.so)" \
+        ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1 \
+            java -Djava.library.path="$libdir" -cp "$jar:$work/java" "$@"
+    else
+        java -Djava.library.path="$libdir" -cp "$jar:$work/java" "$@"
+    fi
+}
+out=$(run_java Example)
 printf '%s\n' "$out" | tail -n 1
 printf '%s\n' "$out" | grep -q '^z = 12.0, x = 4.0, y = 0.0$'
+
+# The model example: a model with its data file, solved as a MIP.
+# The library's messages (the model's printf among them) and the program's own
+# lines come through separate buffers, so only the lines are checked, not their order.
+out=$(run_java ModelExample "$src/../../examples")
+printf '%s\n' "$out" | grep -q '^5 towers, 5 walls, 25 watchers needed$'
+printf '%s\n' "$out" | grep -q '^LP relaxation: wages = 43.0$'
+printf '%s\n' "$out" | grep -q '^guards\[C\] = 4.0$'
+printf '%s\n' "$out" | grep '^wages = 44.0$'

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -504,6 +506,48 @@ TEST_F(NativeMethodsTest, ReadersAttachTheProblemOrReleaseIt) {
     EXPECT_EQ(lpx_get_num_rows(problem(obj)), 28);
     ovx::jni::delete_problem(&env_, obj);
     EXPECT_TRUE(mem.unchanged()) << "the constructor's problem is left allocated";
+}
+
+TEST_F(NativeMethodsTest, ReadModelPassesNullNamesOnAndReleasesItsStrings) {
+    std::string dir = ::testing::TempDir();
+    std::string model = dir + "/jni_read_model.mod", data = dir + "/jni_read_model.dat";
+    std::string out = dir + "/jni_read_model.out";
+    std::ofstream(model) << "param p;\nvar x >= p;\nminimize z: x;\n"
+                            "printf \"p = %g\\n\", p;\ndata;\nparam p := 2;\nend;\n";
+    std::ofstream(data) << "param p := 3;\nend;\n";
+    ovx_test::MemSnapshot mem;
+
+    // The data file wins over the model's data section; without it, the section counts.
+    // Each call pins its strings only for the translation (TearDown checks them).
+    FakeClass sub = solver_;
+    jobject obj = Java_org_nalo_ovix_OvixSolver_readModelAs(
+        &env_, nullptr, reinterpret_cast<jclass>(&sub), str(model), str(data), str(out));
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(object(obj)->cls, &sub);
+    EXPECT_EQ(lpx_get_col_lb(problem(obj), 1), 3.0);
+    std::ifstream written(out);
+    std::string line;
+    EXPECT_TRUE(std::getline(written, line));
+    EXPECT_EQ(line, "p = 3");
+    ovx::jni::delete_problem(&env_, obj);
+    // The static form makes an object of the class it is declared in.
+    obj = Java_org_nalo_ovix_OvixSolver_readModel(&env_, reinterpret_cast<jclass>(&solver_),
+                                                  str(model), nullptr, nullptr);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(object(obj)->cls, &solver_);
+    EXPECT_EQ(lpx_get_col_lb(problem(obj), 1), 2.0);
+    ovx::jni::delete_problem(&env_, obj);
+
+    // A failed translation: nothing constructed, nothing left allocated.
+    EXPECT_EQ(Java_org_nalo_ovix_OvixSolver_readModelAs(
+                  &env_, nullptr, reinterpret_cast<jclass>(&solver_), str(model),
+                  str(dir + "/missing.dat"), nullptr),
+              nullptr);
+    EXPECT_EQ(vm->constructed, 2);
+    EXPECT_TRUE(mem.unchanged());
+    std::remove(model.c_str());
+    std::remove(data.c_str());
+    std::remove(out.c_str());
 }
 
 } // namespace

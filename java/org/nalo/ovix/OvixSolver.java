@@ -34,6 +34,50 @@ package org.nalo.ovix;
  *     }
  * }
  * }</pre>
+ *
+ * <p>Building a MIP, maximize 5x + 4y subject to 6x + 4y &lt;= 24, x + 2y &lt;= 6, x and y
+ * non-negative integers, solving its LP relaxation and then the MIP by branch and bound, and
+ * reading the integer solution:
+ *
+ * <pre>{@code
+ * try (OvixSolver mip = new OvixSolver()) {
+ *     mip.setObjDir(OvixSolver.LPX_MAX);
+ *     mip.addRows(2);
+ *     mip.addCols(2);
+ *     mip.setRowBnds(1, OvixSolver.LPX_UP, 0.0, 24.0);
+ *     mip.setRowBnds(2, OvixSolver.LPX_UP, 0.0, 6.0);
+ *     mip.loadMatrix(4, new int[] {0, 1, 1, 2, 2}, new int[] {0, 1, 2, 1, 2},
+ *                    new double[] {0, 6, 4, 1, 2}); // entry 0 of each array is unused
+ *     mip.setClss(OvixSolver.LPX_MIP);
+ *     for (int j = 1; j <= 2; j++) {
+ *         mip.setColBnds(j, OvixSolver.LPX_LO, 0.0, 0.0);
+ *         mip.setColKind(j, OvixSolver.LPX_IV);
+ *     }
+ *     mip.setObjCoef(1, 5.0);
+ *     mip.setObjCoef(2, 4.0);
+ *     if (mip.simplex() == OvixSolver.LPX_E_OK && mip.integer() == OvixSolver.LPX_E_OK
+ *         && mip.mipStatus() == OvixSolver.LPX_I_OPT) // z = 20 at x = 4, y = 0
+ *         System.out.println("z = " + mip.mipObjVal() + " at x = " + mip.mipColVal(1)
+ *                            + ", y = " + mip.mipColVal(2));
+ * }
+ * }</pre>
+ *
+ * <p>Translating a model with its data file (the output of the model's {@code display} and
+ * {@code printf} statements on the standard output), solving it and printing each variable:
+ *
+ * <pre>{@code
+ * OvixSolver model = OvixSolver.readModel("guards.mod", "guards.dat", null);
+ * if (model != null) {
+ *     try (model) {
+ *         boolean mip = model.getClss() == OvixSolver.LPX_MIP; // integer variables
+ *         boolean solved = model.simplex() == OvixSolver.LPX_E_OK
+ *                          && (!mip || model.integer() == OvixSolver.LPX_E_OK);
+ *         for (int j = 1; solved && j <= model.getNumCols(); j++)
+ *             System.out.println(model.getColName(j) + " = "
+ *                                + (mip ? model.mipColVal(j) : model.getColPrim(j)));
+ *     }
+ * }
+ * }</pre>
  */
 public class OvixSolver implements AutoCloseable {
     static {
@@ -947,7 +991,58 @@ public class OvixSolver implements AutoCloseable {
 
     private static native OvixSolver readCpxlpAs(Class<? extends OvixSolver> cls, String fname);
 
-    // Interior-point solution
+    /**
+     * Translates a model written in the modeling language, with its data, into a new problem:
+     * the rows of its constraints and objectives, the columns of its variables (integer and
+     * binary variables make the problem a MIP), and as objective the first objective of the
+     * model. The statements before the model's {@code solve} statement are executed; those
+     * after it are not.
+     *
+     * @param model the model file, not null: a fatal error of the library otherwise
+     * @param data a data file, or null when the data section (if any) is in the model file; a
+     *     data section in the model file is ignored, with a warning, when this is given
+     * @param output the file that receives the output of the model's {@code display} and
+     *     {@code printf} statements, or null for the library's messages (the standard output
+     *     unless prints are off)
+     * @return a new object holding the problem, or null when a file cannot be read or the
+     *     translation fails (the translator has printed why)
+     */
+    public static native OvixSolver readModel(String model, String data, String output);
+
+    /**
+     * Translates a model with its data into a new object of the given class.
+     *
+     * @param <T> the class of the new object
+     * @param model the model file, not null
+     * @param data a data file, or null
+     * @param output the file for the model's output, or null
+     * @param cls the class of the new object: OvixSolver or a subclass
+     * @return the new object, or null when the translation fails
+     * @see #readModel(String, String, String)
+     * @see #readMps(String, Class)
+     */
+    public static <T extends OvixSolver> T readModel(String model, String data, String output,
+                                                     Class<T> cls) {
+        return cls.cast(readModelAs(cls.asSubclass(OvixSolver.class), model, data, output));
+    }
+
+    private static native OvixSolver readModelAs(Class<? extends OvixSolver> cls, String model,
+                                                 String data, String output);
+
+    // Interior-point method
+
+    /**
+     * Solves the LP (of a MIP, its relaxation) by the primal-dual interior-point method, with
+     * the current scale factors, and stores the interior-point solution; no basis is made,
+     * and the basic solution is left as it was.
+     *
+     * @return {@link #LPX_E_OK} when optimal (status {@link #LPX_T_OPT});
+     *     {@link #LPX_E_FAULT} when the problem has no rows or no columns (nothing is stored);
+     *     {@link #LPX_E_NOFEAS} (no feasible primal or dual solution), {@link #LPX_E_NOCONV},
+     *     {@link #LPX_E_ITLIM} or {@link #LPX_E_INSTAB}, with the best point found stored
+     *     under status {@link #LPX_T_UNDEF}
+     */
+    public native int interior();
 
     /**
      * Returns the status of the interior-point solution.
@@ -995,7 +1090,25 @@ public class OvixSolver implements AutoCloseable {
      */
     public native double iptColDual(int j);
 
-    // Integer solution (MIP problems only)
+    // Branch and bound, integer solution (MIP problems only)
+
+    /**
+     * Solves a MIP problem by branch and bound, starting from the optimal solution of its LP
+     * relaxation that {@link #simplex()} found, and stores the best integer solution (parameters
+     * {@link #LPX_K_BRANCH}, {@link #LPX_K_BTRACK}, {@link #LPX_K_TOLINT},
+     * {@link #LPX_K_TOLOBJ}, the iteration and time limits). The basic solution is that of the
+     * relaxation afterwards as well.
+     *
+     * @return {@link #LPX_E_OK} when the search is complete: {@link #mipStatus()} then tells
+     *     whether it found an optimum ({@link #LPX_I_OPT}) or that there is no integer solution
+     *     ({@link #LPX_I_NOFEAS}); {@link #LPX_E_FAULT} when the problem is not of class
+     *     {@link #LPX_MIP}, its relaxation is not solved to optimality, or an integer column
+     *     has a bound that is not integral (the library prints which); {@link #LPX_E_ITLIM}
+     *     or {@link #LPX_E_TMLIM} when a limit ended the search, the best solution so far
+     *     kept ({@link #LPX_I_FEAS}, or {@link #LPX_I_UNDEF} when none was found);
+     *     {@link #LPX_E_SING} when the LP of a subproblem could not be solved
+     */
+    public native int integer();
 
     /**
      * Returns the status of the integer solution of a MIP problem.

@@ -1,5 +1,9 @@
 package org.nalo.ovix;
 
+import java.io.File;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+
 /** A separate virtual machine for the cases that end the process or print natively. */
 public final class OvixChild {
     private OvixChild() {}
@@ -33,7 +37,22 @@ public final class OvixChild {
         return lp;
     }
 
-    public static void main(String[] args) {
+    // Makes 3x + 2y, at most 4 in all and 6 weighted, as big as it can be; the display
+    // before solve writes the limit, the one after it never runs.
+    static final String MIX_MODEL = "param limit;\n"
+                                    + "var x >= 0;\n"
+                                    + "var y >= 0;\n"
+                                    + "maximize z: 3 * x + 2 * y;\n"
+                                    + "s.t. total: x + y <= limit;\n"
+                                    + "s.t. weighted: x + 3 * y <= 6;\n"
+                                    + "printf \"limit = %g\\n\", limit;\n"
+                                    + "solve;\n"
+                                    + "printf \"after solve\\n\";\n"
+                                    + "data;\n"
+                                    + "param limit := 4;\n"
+                                    + "end;\n";
+
+    public static void main(String[] args) throws Exception {
         OvixSolver lp = new OvixSolver();
         String missing = "/nonexistent-ovix-folder/missing";
         switch (args[0]) {
@@ -44,6 +63,20 @@ public final class OvixChild {
                               && OvixSolver.readCpxlp(missing + ".lp") == null
                               && !productMix().readBas(missing + ".bas");
                 System.exit(all ? 7 : 3);
+                break;
+            case "model-to-stdout": {
+                File model = File.createTempFile("ovix-child", ".mod");
+                model.deleteOnExit();
+                Files.write(model.toPath(), MIX_MODEL.getBytes(StandardCharsets.UTF_8));
+                OvixSolver mix = OvixSolver.readModel(model.getPath(), null, null);
+                System.exit(mix != null && mix.getNumRows() == 3 ? 7 : 3);
+                break;
+            }
+            case "model-missing":
+                System.exit(OvixSolver.readModel(missing + ".mod", null, null) == null ? 7 : 3);
+                break;
+            case "model-null":
+                OvixSolver.readModel(null, null, null);
                 break;
             case "mip-status-of-lp":
                 lp.mipStatus();

@@ -97,6 +97,31 @@ public class OvixFilesTest {
                      c.stdout);
     }
 
+    @Test
+    public void readModelWritesTheModelsOutputAsMessagesAndNeedsAModel() throws Exception {
+        List<ChildVm> runs = ChildVm.runAll("model-to-stdout", "model-missing", "model-null");
+        ChildVm out = runs.get(0), missing = runs.get(1), none = runs.get(2);
+        assertEquals(out.stdout + out.stderr, 7, out.status);
+        // Between the translator's own messages, in the order they come.
+        String[] expected = {"Reading model section from ", "Reading data section from ",
+                             "limit = 4", "Model has been successfully generated"};
+        int at = 0;
+        for (String e : expected) {
+            at = out.stdout.indexOf(e, at);
+            assertTrue(e + " in\n" + out.stdout, at >= 0);
+        }
+        assertTrue(out.stdout, !out.stdout.contains("after solve"));
+        assertEquals(missing.stdout + missing.stderr, 7, missing.status);
+        String m = "/nonexistent-ovix-folder/missing.mod";
+        // No input file is open yet: no name, no line, and nothing read for the context.
+        assertEquals("Reading model section from " + m + "...\n"
+                     + "(unknown):0: unable to open " + m + " - No such file or directory\n"
+                     + "Context: " + " ".repeat(60) + "\n",
+                     missing.stdout);
+        assertEquals(none.stderr, 1, none.status);
+        assertEquals("mpl_read_model: no input filename specified\n", none.stdout);
+    }
+
     // Rows, columns, bounds, objective and matrix, name by name.
     private static void assertSameProblem(String what, OvixSolver a, OvixSolver b) {
         assertEquals(what, a.getNumRows(), b.getNumRows());
@@ -312,17 +337,26 @@ public class OvixFilesTest {
             assertEquals(1330.0, solve(lp), 1e-9);
         }
         try (Named a = OvixSolver.readFreemps(example("transport.freemps"), Named.class);
-             Named b = OvixSolver.readCpxlp(example("transport.lp"), Named.class)) {
+             Named b = OvixSolver.readCpxlp(example("transport.lp"), Named.class);
+             Named c = OvixSolver.readModel(example("guards.mod"), example("guards.dat"),
+                                            scratch("guards.out"), Named.class)) {
             assertEquals(8, a.getNumRows());
             assertEquals(7, b.getNumRows());
+            assertSame(Named.class, c.getClass());
+            assertEquals(6, c.getNumRows());
         }
         // The problem read replaces the one the constructor made.
-        try (Quiet lp = OvixSolver.readMps(mps, Quiet.class)) {
+        try (Quiet lp = OvixSolver.readMps(mps, Quiet.class);
+             Quiet model = OvixSolver.readModel(example("guards.mod"), example("guards.dat"),
+                                                scratch("guards.out"), Quiet.class)) {
             assertEquals(8, lp.getNumRows());
             assertEquals(3, lp.getIntParm(OvixSolver.LPX_K_MSGLEV));
+            assertEquals(5, model.getNumCols());
+            assertEquals(3, model.getIntParm(OvixSolver.LPX_K_MSGLEV));
         }
         // No object, no problem: nothing to construct when the file is missing.
         assertNull(OvixSolver.readMps(scratch("missing.mps"), Refusing.class));
+        assertNull(OvixSolver.readModel(scratch("missing.mod"), null, null, Refusing.class));
     }
 
     @Test
@@ -333,5 +367,81 @@ public class OvixFilesTest {
                                                () -> OvixSolver.readMps(mps, Refusing.class));
         assertEquals("refused", e.getMessage());
         assertThrows(InstantiationException.class, () -> OvixSolver.readMps(mps, Abstract.class));
+        IllegalStateException m = assertThrows(
+            IllegalStateException.class,
+            () -> OvixSolver.readModel(example("guards.mod"), example("guards.dat"),
+                                       scratch("guards.out"), Refusing.class));
+        assertEquals("refused", m.getMessage());
+    }
+
+    static String write(File file, String text) throws IOException {
+        Files.write(file.toPath(), text.getBytes(StandardCharsets.UTF_8));
+        return file.getPath();
+    }
+
+    @Test
+    public void readModelTranslatesAModelWithOrWithoutADataFile() throws IOException {
+        String model = write(tmp.newFile("mix.mod"), OvixChild.MIX_MODEL);
+        String data = write(tmp.newFile("mix.dat"), "param limit := 5;\nend;\n");
+        String out = scratch("mix.out");
+        // The data section of the model file: limit 4, the optimum 12 at x = 4.
+        try (OvixSolver lp = OvixSolver.readModel(model, null, out)) {
+            assertNotNull(lp);
+            assertSame(OvixSolver.class, lp.getClass());
+            assertEquals("mix", lp.getProbName());
+            assertEquals("z", lp.getObjName());
+            assertEquals(OvixSolver.LPX_MAX, lp.getObjDir());
+            assertEquals(OvixSolver.LPX_LP, lp.getClss());
+            // The objective stays a free row, ahead of the constraints.
+            assertEquals(3, lp.getNumRows());
+            assertEquals(OvixSolver.LPX_FR, lp.getRowType(1));
+            assertEquals("total", lp.getRowName(2));
+            assertEquals(4.0, lp.getRowUb(2), 0.0);
+            assertEquals("y", lp.getColName(2));
+            assertEquals(12.0, solve(lp), 1e-9);
+            assertEquals(4.0, lp.getColPrim(1), 1e-9);
+            assertEquals(List.of("limit = 4"), lines(out));
+        }
+        // A data file takes the place of the model file's data section: limit 5, the
+        // optimum 15 at x = 5.
+        try (OvixSolver lp = OvixSolver.readModel(model, data, out)) {
+            assertEquals(5.0, lp.getRowUb(2), 0.0);
+            assertEquals(15.0, solve(lp), 1e-9);
+            assertEquals(List.of("limit = 5"), lines(out));
+        }
+        // The example: a MIP whose data are in a file of their own.
+        try (OvixSolver lp = OvixSolver.readModel(example("guards.mod"), example("guards.dat"),
+                                                  out)) {
+            assertEquals(OvixSolver.LPX_MIP, lp.getClss());
+            assertEquals(6, lp.getNumRows());
+            assertEquals(5, lp.getNumInt());
+            assertEquals("guards[A]", lp.getColName(1));
+            assertEquals("watch[CD]", lp.getRowName(4));
+            assertEquals(7.0, lp.getRowLb(4), 0.0);
+            assertEquals(43.0, solve(lp), 1e-9);
+            assertEquals(OvixSolver.LPX_E_OK, lp.integer());
+            assertEquals(OvixSolver.LPX_I_OPT, lp.mipStatus());
+            assertEquals(44.0, lp.mipObjVal(), 1e-9);
+            double[] guards = {2, 2, 4, 4, 1}; // the only optimum (examples/README.md)
+            for (int j = 1; j <= 5; j++) assertEquals(guards[j - 1], lp.mipColVal(j), 1e-9);
+            assertEquals(List.of("5 towers, 5 walls, 25 watchers needed"), lines(out));
+        }
+    }
+
+    @Test
+    public void readModelGivesNullWhenTheTranslationFails() throws IOException {
+        String model = write(tmp.newFile("mix.mod"), OvixChild.MIX_MODEL);
+        String broken = write(tmp.newFile("broken.mod"), "var x >= 0;\nminimize z: x +;\nend;\n");
+        String noData = write(tmp.newFile("nodata.mod"), "param p;\nvar x >= p;\n"
+                                                         + "minimize z: x;\nend;\n");
+        String[][] cases = {
+            {scratch("missing.mod"), null, null},                // no model file
+            {model, scratch("missing.dat"), null},               // no data file
+            {broken, null, null},                                // an error in the model
+            {noData, null, null},                                // a parameter without data
+            {model, null, scratch("no-such-folder/mix.out")},    // the output not created
+        };
+        for (String[] c : cases) assertNull(String.join(" ", List.of(c[0], "" + c[1], "" + c[2])),
+                                            OvixSolver.readModel(c[0], c[1], c[2]));
     }
 }
