@@ -157,6 +157,101 @@ TEST(MipDriver, DepthAndBreadthFirstOrder) {
     }
 }
 
+// Watches a search at level 3 from the print hook: each node revived after
+// a fathomed one must be the one that the backtracking rule names when the
+// active list is scanned from its head (the oldest node winning a tie), and
+// once an incumbent exists no active node may be hopeless, since every
+// fathom ends with the pruning pass.
+struct Watch {
+    MIPTREE *tree = nullptr;
+    bool after_fathom = false;
+    int checked = 0, ties = 0, pruned_checks = 0;
+    std::vector<std::string> failures;
+};
+
+// The key of an active node under BTRACK 2 or 3; smaller is better.
+double rule_key(const MIPTREE *tree, const MIPNODE *node) {
+    double sign = tree->dir == LPX_MIN ? 1.0 : -1.0;
+    if (tree->btrack == 3) return sign * node->bound;
+    if (!tree->found) return node->up->ii_sum;
+    const MIPNODE *root = tree->slot[1].node;
+    double deg = (tree->best_obj - root->bound) / root->ii_sum;
+    return sign * (node->up->bound + deg * node->up->ii_sum);
+}
+
+void check_choice(Watch &w) {
+    const MIPTREE *tree = w.tree;
+    const MIPNODE *best = nullptr;
+    double best_key = 0.0;
+    int equal = 0;
+    for (const MIPNODE *node = tree->head; node != nullptr; node = node->next) {
+        double key = rule_key(tree, node);
+        if (best == nullptr || key < best_key) {
+            best = node, best_key = key, equal = 1;
+        } else if (key == best_key) {
+            equal++;
+        }
+        if (tree->found) {
+            double eps = tree->tol_obj * (std::fabs(tree->best_obj) + 1.0);
+            bool hopeful = tree->dir == LPX_MIN ? node->bound < tree->best_obj - eps
+                                                : node->bound > tree->best_obj + eps;
+            if (!hopeful) w.failures.push_back("hopeless node " + std::to_string(node->p));
+            w.pruned_checks++;
+        }
+    }
+    if (best != tree->curr)
+        w.failures.push_back("node " + std::to_string(tree->curr->p) + " chosen, the rule names " +
+                             std::to_string(best->p));
+    w.checked++;
+    w.ties += equal > 1;
+}
+
+int watch_choices(void *info, const char *msg) {
+    Watch &w = *static_cast<Watch *>(info);
+    static const std::regex fathomed(R"(Node \d+ fathomed)");
+    if (std::strncmp(msg, "Processing node ", 16) == 0) {
+        if (w.after_fathom) check_choice(w);
+        w.after_fathom = false;
+    } else if (std::regex_match(msg, fathomed)) {
+        w.after_fathom = true;
+    }
+    return 1;
+}
+
+TEST(MipDriver, BestProjectionAndBestBoundChooseTheNodeTheirRuleNames) {
+    for (int dir : {LPX_MIN, LPX_MAX}) {
+        for (int btrack : {2, 3}) {
+            SCOPED_TRACE((dir == LPX_MIN ? "min, BTRACK " : "max, BTRACK ") +
+                         std::to_string(btrack));
+            LPX *lp = mip_test::read_mip("flugpl");
+            ASSERT_NE(lp, nullptr);
+            if (dir == LPX_MAX) {
+                // The same search with the signs of the objective turned.
+                lpx_set_obj_dir(lp, LPX_MAX);
+                for (int j = 0; j <= lpx_get_num_cols(lp); j++)
+                    lpx_set_obj_coef(lp, j, -lpx_get_obj_coef(lp, j));
+            }
+            ASSERT_TRUE(solve_relaxation(lp));
+            Watch w;
+            w.tree = tree_of(lp, 3, 2, btrack);
+            lib_set_print_hook(&w, watch_choices);
+            int ret = mip_driver(w.tree);
+            lib_set_print_hook(nullptr, nullptr);
+            EXPECT_EQ(ret, MIP_DONE);
+            EXPECT_TRUE(mip_test::same_objective(w.tree->best_obj,
+                                                 dir == LPX_MIN ? 1201500.0 : -1201500.0));
+            EXPECT_EQ(w.failures, Lines{});
+            // Enough choices, ties among them, and choices made against an
+            // incumbent.
+            EXPECT_GT(w.checked, 500);
+            EXPECT_GT(w.ties, 50);
+            EXPECT_GT(w.pruned_checks, 1000);
+            mip_delete_tree(w.tree);
+            lpx_delete_prob(lp);
+        }
+    }
+}
+
 TEST(MipDriver, BranchingOnABinaryColumnFixesItInBothChildren) {
     // max x1 with 10 x1 <= 3, x1 in [0, 1] integer: x1 = 0.3 at the root.
     LPX *lp = make_mip(LPX_MAX, {{LPX_UP, 0, 3}}, {{LPX_DB, 0, 1}}, {{1, 1, 10.0}}, {0, 1}, {1});
