@@ -62,6 +62,9 @@ TEST(MipDriver, IntegralObjectiveRoundsTheLocalBound) {
         {LPX_MAX, 16.0, 1.0, "Local bound is 3.000000000e+00"},
         {LPX_MIN, 15.00002, 1.0, "Local bound is 3.000000000e+00"},
         {LPX_MAX, 15.00002, 1.0, "Local bound is 3.000000000e+00"},
+        // 3.00002: too far from 3 to be taken as 3.
+        {LPX_MIN, 15.0001, 1.0, "Local bound is 4.000000000e+00"},
+        {LPX_MAX, 15.0001, 1.0, "Local bound is 3.000000000e+00"},
         // Not integral: a fractional coefficient.
         {LPX_MIN, 16.0, 1.5, "Local bound is 4.800000000e+00"},
     };
@@ -252,6 +255,107 @@ TEST(MipDriver, BestProjectionAndBestBoundChooseTheNodeTheirRuleNames) {
     }
 }
 
+// Watches the reduced-cost fixing of a search at level 3: when a node with
+// fractional columns is reported, the optimal LP tells which non-basic
+// integer columns the incumbent allows to fix; when the branching line
+// follows, exactly those must be fixed, at the bound they stood at, and
+// the message must count them.
+struct FixWatch {
+    MIPTREE *tree = nullptr;
+    bool pending = false;
+    std::vector<int> type;           // of every column, before fixing
+    std::vector<double> fixed_at;    // NAN: not to be fixed
+    int expected = 0, reported = -1; // columns to fix, columns said fixed
+    int nodes = 0, fixed = 0;
+    std::vector<std::string> failures;
+};
+
+void expect_fixing(FixWatch &w) {
+    MIPTREE *tree = w.tree;
+    LPX *lp = tree->lp;
+    int n = tree->n;
+    double z = lpx_get_obj_val(lp);
+    bool minimize = tree->dir == LPX_MIN;
+    w.type.assign(1 + n, 0);
+    w.fixed_at.assign(1 + n, NAN);
+    w.expected = 0;
+    w.reported = 0;
+    for (int j = 1; j <= n; j++) {
+        w.type[j] = lpx_get_col_type(lp, j);
+        int stat = lpx_get_col_stat(lp, j);
+        if (!tree->is_int[j] || (stat != LPX_NL && stat != LPX_NU)) continue;
+        double d = lpx_get_col_dual(lp, j);
+        bool fix = minimize ? (stat == LPX_NL ? z + std::max(d, 0.0) >= tree->best_obj
+                                              : z - std::min(d, 0.0) >= tree->best_obj)
+                            : (stat == LPX_NL ? z + std::min(d, 0.0) <= tree->best_obj
+                                              : z - std::max(d, 0.0) <= tree->best_obj);
+        if (!fix) continue;
+        w.fixed_at[j] = stat == LPX_NL ? lpx_get_col_lb(lp, j) : lpx_get_col_ub(lp, j);
+        w.expected++;
+    }
+    w.pending = true;
+}
+
+void check_fixing(FixWatch &w) {
+    LPX *lp = w.tree->lp;
+    for (int j = 1; j <= w.tree->n; j++) {
+        int type = lpx_get_col_type(lp, j);
+        if (std::isnan(w.fixed_at[j])) {
+            if (type != w.type[j]) w.failures.push_back("column " + std::to_string(j) + " fixed");
+        } else if (type != LPX_FX || lpx_get_col_lb(lp, j) != w.fixed_at[j]) {
+            w.failures.push_back("column " + std::to_string(j) + " not fixed at its bound");
+        }
+    }
+    if (w.reported != w.expected)
+        w.failures.push_back(std::to_string(w.reported) + " columns said fixed, " +
+                             std::to_string(w.expected) + " expected");
+    w.nodes++;
+    w.fixed += w.expected;
+    w.pending = false;
+}
+
+int watch_fixing(void *info, const char *msg) {
+    FixWatch &w = *static_cast<FixWatch *>(info);
+    int count;
+    if (std::strncmp(msg, "There is one fractional column", 30) == 0 ||
+        std::sscanf(msg, "There are %d fractional columns", &count) == 1) {
+        if (w.tree->found) expect_fixing(w);
+    } else if (std::strcmp(msg, "One column has been fixed by reduced cost") == 0) {
+        w.reported = 1;
+    } else if (std::sscanf(msg, "%d columns have been fixed by reduced costs", &count) == 1) {
+        w.reported = count;
+    } else if (w.pending && std::strncmp(msg, "Branching on column", 19) == 0) {
+        check_fixing(w);
+    }
+    return 1;
+}
+
+TEST(MipDriver, ReducedCostsFixTheColumnsTheIncumbentAllows) {
+    for (int dir : {LPX_MIN, LPX_MAX}) {
+        SCOPED_TRACE(dir == LPX_MIN ? "min" : "max");
+        LPX *lp = mip_test::read_mip("flugpl");
+        ASSERT_NE(lp, nullptr);
+        if (dir == LPX_MAX) {
+            lpx_set_obj_dir(lp, LPX_MAX);
+            for (int j = 0; j <= lpx_get_num_cols(lp); j++)
+                lpx_set_obj_coef(lp, j, -lpx_get_obj_coef(lp, j));
+        }
+        ASSERT_TRUE(solve_relaxation(lp));
+        FixWatch w;
+        w.tree = tree_of(lp, 3, 2, 2);
+        lib_set_print_hook(&w, watch_fixing);
+        int ret = mip_driver(w.tree);
+        lib_set_print_hook(nullptr, nullptr);
+        EXPECT_EQ(ret, MIP_DONE);
+        EXPECT_EQ(w.failures, Lines{});
+        // Nodes checked against an incumbent, and columns fixed at them.
+        EXPECT_GT(w.nodes, 100);
+        EXPECT_GT(w.fixed, 100);
+        mip_delete_tree(w.tree);
+        lpx_delete_prob(lp);
+    }
+}
+
 TEST(MipDriver, BranchingOnABinaryColumnFixesItInBothChildren) {
     // max x1 with 10 x1 <= 3, x1 in [0, 1] integer: x1 = 0.3 at the root.
     LPX *lp = make_mip(LPX_MAX, {{LPX_UP, 0, 3}}, {{LPX_DB, 0, 1}}, {{1, 1, 10.0}}, {0, 1}, {1});
@@ -262,6 +366,8 @@ TEST(MipDriver, BranchingOnABinaryColumnFixesItInBothChildren) {
     lpx_set_int_parm(tree->lp, LPX_K_ITLIM, 0);
     Capture cap;
     EXPECT_EQ(mip_driver(tree), MIP_ITLIM);
+    EXPECT_TRUE(
+        has_line(cap.lines, "There is one fractional column, integer infeasibility is 3.000e-01"));
     EXPECT_TRUE(has_line(cap.lines, "Branching on column 1, primal value is 3.000000000e-01"));
     EXPECT_TRUE(has_line(cap.lines, "Node 2 begins down branch, node 3 begins up branch"));
     EXPECT_TRUE(has_line(cap.lines, "Iterations limit exceeded; search terminated"));
