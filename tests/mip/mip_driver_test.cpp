@@ -423,6 +423,35 @@ TEST(MipDriver, DriebeekTomlinPenaltiesChooseTheColumnAndTheBranch) {
     lpx_delete_prob(lp);
 }
 
+TEST(MipDriver, DriebeekTomlinStepOfAnIntegerColumnIsWhole) {
+    // min x1 + 2 x2 with x1 + 1.25 x2 = 1.5, x >= 0 integer: at the root
+    // x1 = 1.5 - 1.25 x2.  Down to 1, x2 must enter by 0.4, which for an
+    // integer column is a whole unit: z rises by its reduced cost 0.75.  Up
+    // to 2 no variable can enter.
+    LPX *lp = make_mip(LPX_MIN, {{LPX_FX, 1.5, 1.5}}, {{LPX_LO, 0, 0}, {LPX_LO, 0, 0}},
+                       {{1, 1, 1.0}, {1, 2, 1.25}}, {0, 1, 2}, {1, 2});
+    ASSERT_TRUE(solve_relaxation(lp));
+    MIPTREE *tree = tree_of(lp, 3, 2, 0);
+    Capture cap;
+    EXPECT_EQ(mip_driver(tree), MIP_DONE);
+    const Lines expected = {
+        "branch_drtom: column 1 chosen to branch on",
+        "branch_drtom: down-branch bound is 2.250000000e+00",
+        "branch_drtom: up-branch   is infeasible",
+        "Branching on column 1, primal value is 1.500000000e+00",
+        "Node 2 begins down branch, node 3 begins up branch",
+        "------------------------------------------------------------------------",
+        "Processing node 2 at level 1",
+    };
+    auto at = std::find(cap.lines.begin(), cap.lines.end(), expected[0]);
+    ASSERT_NE(at, cap.lines.end()) << joined(cap.lines);
+    ASSERT_GE(cap.lines.end() - at, static_cast<long>(expected.size()));
+    EXPECT_EQ(Lines(at, at + expected.size()), expected);
+    EXPECT_EQ(tree->found, 0);
+    mip_delete_tree(tree);
+    lpx_delete_prob(lp);
+}
+
 // The gap a progress line should show for its incumbent and bound fields.
 std::string gap_field(const std::string &best, const std::string &bound) {
     if (best == "not found yet") return "      ";
