@@ -441,6 +441,38 @@ TEST(Ovxsol, MipLimitsReportTheIncumbentWithStatus1) {
     EXPECT_TRUE(contains(tmlim.out, "TIME LIMIT EXCEEDED; SEARCH TERMINATED")) << tmlim.out;
 }
 
+TEST(Ovxsol, PresolvedRelaxationOfAMip) {
+    // The presolver solves the relaxation; branch and bound starts from the
+    // basis it recovers.
+    Outcome flugpl = ovxsol({"--presol", mip_file("flugpl")});
+    EXPECT_EQ(flugpl.status, 0) << flugpl.out;
+    EXPECT_TRUE(contains(flugpl.out, "lpx_simplex: original LP has ")) << flugpl.out;
+    EXPECT_EQ(summary_of(flugpl).status, "INTEGER OPTIMAL") << flugpl.out;
+    EXPECT_EQ(summary_of(flugpl).objective, 1201500.0);
+
+    // Relaxations without an optimum: 2 x = 3 with x <= 1, which the
+    // presolver proves infeasible, and y driven to +infinity by its cost.
+    Scratch dir;
+    std::ofstream(dir.path("inf.mps"))
+        << "NAME INF\nROWS\n N COST\n E R1\nCOLUMNS\n M1 'MARKER' 'INTORG'\n X COST 1.0 R1 2.0\n"
+           " M2 'MARKER' 'INTEND'\nRHS\n RHS R1 3.0\nBOUNDS\n UP BND X 1.0\nENDATA\n";
+    std::ofstream(dir.path("unb.mps"))
+        << "NAME UNB\nROWS\n N COST\n G R1\nCOLUMNS\n M1 'MARKER' 'INTORG'\n X COST 1.0 R1 1.0\n"
+           " Y COST -1.0\n M2 'MARKER' 'INTEND'\nRHS\n RHS R1 1.0\nENDATA\n";
+    for (const char *presol : {"--presol", "--dual"}) {
+        Outcome inf = ovxsol({presol, "--freemps", dir.path("inf.mps")});
+        EXPECT_EQ(inf.status, 0) << presol << "\n" << inf.out;
+        EXPECT_EQ(summary_of(inf).status, "INTEGER INFEASIBLE") << presol << "\n" << inf.out;
+        Outcome unb = ovxsol({presol, "--freemps", dir.path("unb.mps")});
+        EXPECT_EQ(unb.status, 0) << presol << "\n" << unb.out;
+        EXPECT_TRUE(contains(unb.out, "\novxsol: the LP relaxation has no optimal solution; branch "
+                                      "and bound not run\n"))
+            << presol << "\n"
+            << unb.out;
+        EXPECT_EQ(summary_of(unb).status, "UNDEFINED") << presol << "\n" << unb.out;
+    }
+}
+
 TEST(Ovxsol, MpsFileWithTabsIsReadAgainAsFreeMps) {
     // min -x - y with 2 x + 2 y <= 3, x and y binary: -1.
     Scratch dir;
