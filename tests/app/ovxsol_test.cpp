@@ -297,6 +297,21 @@ TEST(Ovxsol, UnreadableInputEndsWithStatus1) {
     EXPECT_FALSE(contains(missing.out, "free MPS")) << missing.out;
 }
 
+TEST(Ovxsol, ProblemWithoutRowsEndsWithTheSummary) {
+    // Bounds and an integer column, but no constraint: the simplex method
+    // refuses the empty problem, and the run still ends with its summary.
+    Scratch dir;
+    std::string file = dir.path("norows.lp");
+    std::ofstream(file)
+        << "Minimize\n obj: x\nSubject To\nBounds\n 1 <= x <= 3\nGenerals\n x\nEnd\n";
+    for (const char *mode : {"--mip", "--nomip"}) {
+        Outcome r = ovxsol({mode, file});
+        EXPECT_EQ(r.status, 1) << mode << "\n" << r.out;
+        EXPECT_TRUE(contains(r.out, "problem has no rows/columns")) << mode << "\n" << r.out;
+        EXPECT_EQ(summary_of(r).status, "UNDEFINED") << mode << "\n" << r.out;
+    }
+}
+
 TEST(Ovxsol, FailedBasisReadOrOutputWriteEndsWithStatus1) {
     const std::string nowhere = "/nonexistent/dir/";
     struct Case {
