@@ -327,4 +327,14 @@ TEST(MipTreeDeathTest, MisuseIsFatal) {
     }
 }
 
+TEST(MipTreeDeathTest, ParentWithoutChildrenLeftIsABrokenInvariant) {
+    MIPTREE *tree = mip_create_tree(1, 1, LPX_MIN);
+    int ref[1 + 2];
+    mip_clone_node(tree, 1, 2, ref);
+    node(tree, 1)->count = 0;
+    EXPECT_FAULT_RE(mip_delete_node(tree, ref[1]),
+                    "^Assertion failed: node->count > 0; file src/mip/mip_tree.cpp; line ");
+    mip_delete_tree(tree);
+}
+
 } // namespace
