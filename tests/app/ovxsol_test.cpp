@@ -246,15 +246,23 @@ TEST(Ovxsol, OutputsOfAPresolvedSolve) {
     EXPECT_TRUE(close_to(summary_of(warm).objective, first.objective));
 }
 
+// Writes inf.mps, 2 x = 3 with x <= 1, which the presolver proves
+// infeasible, and unb.mps, where y is driven to +infinity by its cost; with
+// integer set, their columns are integer.
+void write_problems_without_optimum(const Scratch &dir, bool integer) {
+    const char *from = integer ? " M1 'MARKER' 'INTORG'\n" : "";
+    const char *to = integer ? " M2 'MARKER' 'INTEND'\n" : "";
+    std::ofstream(dir.path("inf.mps")) << "NAME INF\nROWS\n N COST\n E R1\nCOLUMNS\n"
+                                       << from << " X COST 1.0 R1 2.0\n"
+                                       << to << "RHS\n RHS R1 3.0\nBOUNDS\n UP BND X 1.0\nENDATA\n";
+    std::ofstream(dir.path("unb.mps")) << "NAME UNB\nROWS\n N COST\n G R1\nCOLUMNS\n"
+                                       << from << " X COST 1.0 R1 1.0\n Y COST -1.0\n"
+                                       << to << "RHS\n RHS R1 1.0\nENDATA\n";
+}
+
 TEST(Ovxsol, PresolverProofsEndTheRunWithTheirStatus) {
     Scratch dir;
-    // 2 x = 3 with x <= 1; and y driven to +infinity by its cost.
-    std::ofstream(dir.path("inf.mps"))
-        << "NAME INF\nROWS\n N COST\n E R1\nCOLUMNS\n X COST 1.0 R1 2.0\n"
-           "RHS\n RHS R1 3.0\nBOUNDS\n UP BND X 1.0\nENDATA\n";
-    std::ofstream(dir.path("unb.mps"))
-        << "NAME UNB\nROWS\n N COST\n G R1\nCOLUMNS\n X COST 1.0 R1 1.0\n Y COST -1.0\n"
-           "RHS\n RHS R1 1.0\nENDATA\n";
+    write_problems_without_optimum(dir, false);
     Outcome inf = ovxsol({"--presol", "--freemps", dir.path("inf.mps")});
     EXPECT_EQ(inf.status, 0) << inf.out;
     EXPECT_EQ(summary_of(inf).status, "INFEASIBLE (FINAL)") << inf.out;
@@ -465,15 +473,9 @@ TEST(Ovxsol, PresolvedRelaxationOfAMip) {
     EXPECT_EQ(summary_of(flugpl).status, "INTEGER OPTIMAL") << flugpl.out;
     EXPECT_EQ(summary_of(flugpl).objective, 1201500.0);
 
-    // Relaxations without an optimum: 2 x = 3 with x <= 1, which the
-    // presolver proves infeasible, and y driven to +infinity by its cost.
+    // Relaxations without an optimum, with and without the presolver.
     Scratch dir;
-    std::ofstream(dir.path("inf.mps"))
-        << "NAME INF\nROWS\n N COST\n E R1\nCOLUMNS\n M1 'MARKER' 'INTORG'\n X COST 1.0 R1 2.0\n"
-           " M2 'MARKER' 'INTEND'\nRHS\n RHS R1 3.0\nBOUNDS\n UP BND X 1.0\nENDATA\n";
-    std::ofstream(dir.path("unb.mps"))
-        << "NAME UNB\nROWS\n N COST\n G R1\nCOLUMNS\n M1 'MARKER' 'INTORG'\n X COST 1.0 R1 1.0\n"
-           " Y COST -1.0\n M2 'MARKER' 'INTEND'\nRHS\n RHS R1 1.0\nENDATA\n";
+    write_problems_without_optimum(dir, true);
     for (const char *presol : {"--presol", "--dual"}) {
         Outcome inf = ovxsol({presol, "--freemps", dir.path("inf.mps")});
         EXPECT_EQ(inf.status, 0) << presol << "\n" << inf.out;

@@ -37,6 +37,14 @@ std::string joined(const Lines &lines) {
     return s;
 }
 
+// As many lines of a run as expected holds, from the first that equals
+// expected[0] on: fewer at the end of the run, none without such a line.
+Lines lines_from(const Lines &lines, const Lines &expected) {
+    auto at = std::find(lines.begin(), lines.end(), expected[0]);
+    size_t left = static_cast<size_t>(lines.end() - at);
+    return Lines(at, at + static_cast<long>(std::min(left, expected.size())));
+}
+
 // max 5 x1 + 4 x2 with 6 x1 + 4 x2 <= 24, x1 + 2 x2 <= 6, x >= 0 integer:
 // the relaxation is optimal at (3, 1.5) with z = 21; the MIP optimum is 20
 // at (4, 0).
@@ -160,6 +168,32 @@ TEST(MipDriver, DepthAndBreadthFirstOrder) {
     }
 }
 
+// flugpl with its relaxation solved; for LPX_MAX the same problem with the
+// signs of its objective turned, whose search is the same.  NULL if it
+// cannot be read or solved.
+LPX *flugpl_towards(int dir) {
+    LPX *lp = mip_test::read_mip("flugpl");
+    if (lp == nullptr) return nullptr;
+    if (dir == LPX_MAX) {
+        lpx_set_obj_dir(lp, LPX_MAX);
+        for (int j = 0; j <= lpx_get_num_cols(lp); j++)
+            lpx_set_obj_coef(lp, j, -lpx_get_obj_coef(lp, j));
+    }
+    if (!solve_relaxation(lp)) {
+        lpx_delete_prob(lp);
+        return nullptr;
+    }
+    return lp;
+}
+
+// Runs the search of tree with hook watching every line it prints.
+int watched_search(MIPTREE *tree, void *info, int (*hook)(void *, const char *)) {
+    lib_set_print_hook(info, hook);
+    int ret = mip_driver(tree);
+    lib_set_print_hook(nullptr, nullptr);
+    return ret;
+}
+
 // Watches a search at level 3 from the print hook: each node revived after
 // a fathomed one must be the one that the backtracking rule names when the
 // active list is scanned from its head (the oldest node winning a tie), and
@@ -226,21 +260,11 @@ TEST(MipDriver, BestProjectionAndBestBoundChooseTheNodeTheirRuleNames) {
         for (int btrack : {2, 3}) {
             SCOPED_TRACE((dir == LPX_MIN ? "min, BTRACK " : "max, BTRACK ") +
                          std::to_string(btrack));
-            LPX *lp = mip_test::read_mip("flugpl");
+            LPX *lp = flugpl_towards(dir);
             ASSERT_NE(lp, nullptr);
-            if (dir == LPX_MAX) {
-                // The same search with the signs of the objective turned.
-                lpx_set_obj_dir(lp, LPX_MAX);
-                for (int j = 0; j <= lpx_get_num_cols(lp); j++)
-                    lpx_set_obj_coef(lp, j, -lpx_get_obj_coef(lp, j));
-            }
-            ASSERT_TRUE(solve_relaxation(lp));
             Watch w;
             w.tree = tree_of(lp, 3, 2, btrack);
-            lib_set_print_hook(&w, watch_choices);
-            int ret = mip_driver(w.tree);
-            lib_set_print_hook(nullptr, nullptr);
-            EXPECT_EQ(ret, MIP_DONE);
+            EXPECT_EQ(watched_search(w.tree, &w, watch_choices), MIP_DONE);
             EXPECT_TRUE(mip_test::same_objective(w.tree->best_obj,
                                                  dir == LPX_MIN ? 1201500.0 : -1201500.0));
             EXPECT_EQ(w.failures, Lines{});
@@ -333,20 +357,11 @@ int watch_fixing(void *info, const char *msg) {
 TEST(MipDriver, ReducedCostsFixTheColumnsTheIncumbentAllows) {
     for (int dir : {LPX_MIN, LPX_MAX}) {
         SCOPED_TRACE(dir == LPX_MIN ? "min" : "max");
-        LPX *lp = mip_test::read_mip("flugpl");
+        LPX *lp = flugpl_towards(dir);
         ASSERT_NE(lp, nullptr);
-        if (dir == LPX_MAX) {
-            lpx_set_obj_dir(lp, LPX_MAX);
-            for (int j = 0; j <= lpx_get_num_cols(lp); j++)
-                lpx_set_obj_coef(lp, j, -lpx_get_obj_coef(lp, j));
-        }
-        ASSERT_TRUE(solve_relaxation(lp));
         FixWatch w;
         w.tree = tree_of(lp, 3, 2, 2);
-        lib_set_print_hook(&w, watch_fixing);
-        int ret = mip_driver(w.tree);
-        lib_set_print_hook(nullptr, nullptr);
-        EXPECT_EQ(ret, MIP_DONE);
+        EXPECT_EQ(watched_search(w.tree, &w, watch_fixing), MIP_DONE);
         EXPECT_EQ(w.failures, Lines{});
         // Nodes checked against an incumbent, and columns fixed at them.
         EXPECT_GT(w.nodes, 100);
@@ -405,10 +420,7 @@ TEST(MipDriver, DriebeekTomlinPenaltiesChooseTheColumnAndTheBranch) {
         "------------------------------------------------------------------------",
         "Processing node 2 at level 1",
     };
-    auto at = std::find(cap.lines.begin(), cap.lines.end(), expected[0]);
-    ASSERT_NE(at, cap.lines.end()) << joined(cap.lines);
-    ASSERT_GE(cap.lines.end() - at, static_cast<long>(expected.size()));
-    EXPECT_EQ(Lines(at, at + expected.size()), expected);
+    EXPECT_EQ(lines_from(cap.lines, expected), expected) << joined(cap.lines);
     EXPECT_EQ(tree->best_obj, 20.0);
     EXPECT_EQ(tree->best_x[2 + 1], 4.0);
     EXPECT_EQ(tree->best_x[2 + 2], 0.0);
@@ -443,10 +455,7 @@ TEST(MipDriver, DriebeekTomlinStepOfAnIntegerColumnIsWhole) {
         "------------------------------------------------------------------------",
         "Processing node 2 at level 1",
     };
-    auto at = std::find(cap.lines.begin(), cap.lines.end(), expected[0]);
-    ASSERT_NE(at, cap.lines.end()) << joined(cap.lines);
-    ASSERT_GE(cap.lines.end() - at, static_cast<long>(expected.size()));
-    EXPECT_EQ(Lines(at, at + expected.size()), expected);
+    EXPECT_EQ(lines_from(cap.lines, expected), expected) << joined(cap.lines);
     EXPECT_EQ(tree->found, 0);
     mip_delete_tree(tree);
     lpx_delete_prob(lp);
