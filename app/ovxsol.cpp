@@ -544,9 +544,12 @@ int run(const Options &o) {
     // reduced problem, made on the presolved path.
     if (!o.presol) {
         if (!o.noscale) lpx_scale_prob(lp);
+        // The advanced basis needs rows and columns; without them the simplex
+        // method reports the empty problem.
+        bool empty = lpx_get_num_rows(lp) == 0 || lpx_get_num_cols(lp) == 0;
         if (o.read_bas != nullptr)
             started = lpx_read_bas(lp, o.read_bas) == 0;
-        else if (o.std_basis)
+        else if (o.std_basis || empty)
             lpx_std_basis(lp);
         else
             lpx_adv_basis(lp);

@@ -344,9 +344,9 @@ void mip_delete_node(MIPTREE *tree, int p) {
         dmp_free_atom(tree->node_pool, node);
         tree->node_count--;
         if (up == nullptr) break;
-        xassert(up->count > 0);
-        if (--up->count > 0) break;
         node = up;
+        xassert(node->count > 0);
+        if (--node->count > 0) break;
     }
 }
 

@@ -250,15 +250,23 @@ TEST(Ovxsol, OutputsOfAPresolvedSolve) {
     EXPECT_TRUE(close_to(summary_of(warm).objective, first.objective));
 }
 
+// Writes inf.mps, 2 x = 3 with x <= 1, which the presolver proves
+// infeasible, and unb.mps, where y is driven to +infinity by its cost; with
+// integer set, their columns are integer.
+void write_problems_without_optimum(const Scratch &dir, bool integer) {
+    const char *from = integer ? " M1 'MARKER' 'INTORG'\n" : "";
+    const char *to = integer ? " M2 'MARKER' 'INTEND'\n" : "";
+    std::ofstream(dir.path("inf.mps")) << "NAME INF\nROWS\n N COST\n E R1\nCOLUMNS\n"
+                                       << from << " X COST 1.0 R1 2.0\n"
+                                       << to << "RHS\n RHS R1 3.0\nBOUNDS\n UP BND X 1.0\nENDATA\n";
+    std::ofstream(dir.path("unb.mps")) << "NAME UNB\nROWS\n N COST\n G R1\nCOLUMNS\n"
+                                       << from << " X COST 1.0 R1 1.0\n Y COST -1.0\n"
+                                       << to << "RHS\n RHS R1 1.0\nENDATA\n";
+}
+
 TEST(Ovxsol, PresolverProofsEndTheRunWithTheirStatus) {
     Scratch dir;
-    // 2 x = 3 with x <= 1; and y driven to +infinity by its cost.
-    std::ofstream(dir.path("inf.mps"))
-        << "NAME INF\nROWS\n N COST\n E R1\nCOLUMNS\n X COST 1.0 R1 2.0\n"
-           "RHS\n RHS R1 3.0\nBOUNDS\n UP BND X 1.0\nENDATA\n";
-    std::ofstream(dir.path("unb.mps"))
-        << "NAME UNB\nROWS\n N COST\n G R1\nCOLUMNS\n X COST 1.0 R1 1.0\n Y COST -1.0\n"
-           "RHS\n RHS R1 1.0\nENDATA\n";
+    write_problems_without_optimum(dir, false);
     Outcome inf = ovxsol({"--presol", "--freemps", dir.path("inf.mps")});
     EXPECT_EQ(inf.status, 0) << inf.out;
     EXPECT_EQ(summary_of(inf).status, "INFEASIBLE (FINAL)") << inf.out;
@@ -299,6 +307,21 @@ TEST(Ovxsol, UnreadableInputEndsWithStatus1) {
     EXPECT_TRUE(summary_of(malformed).parsed);
     // Only a file that opens is read a second time.
     EXPECT_FALSE(contains(missing.out, "free MPS")) << missing.out;
+}
+
+TEST(Ovxsol, ProblemWithoutRowsEndsWithTheSummary) {
+    // Bounds and an integer column, but no constraint: the simplex method
+    // refuses the empty problem, and the run still ends with its summary.
+    Scratch dir;
+    std::string file = dir.path("norows.lp");
+    std::ofstream(file)
+        << "Minimize\n obj: x\nSubject To\nBounds\n 1 <= x <= 3\nGenerals\n x\nEnd\n";
+    for (const char *mode : {"--mip", "--nomip"}) {
+        Outcome r = ovxsol({mode, file});
+        EXPECT_EQ(r.status, 1) << mode << "\n" << r.out;
+        EXPECT_TRUE(contains(r.out, "problem has no rows/columns")) << mode << "\n" << r.out;
+        EXPECT_EQ(summary_of(r).status, "UNDEFINED") << mode << "\n" << r.out;
+    }
 }
 
 TEST(Ovxsol, FailedBasisReadOrOutputWriteEndsWithStatus1) {
@@ -512,6 +535,32 @@ TEST(Ovxsol, MipLimitsReportTheIncumbentWithStatus1) {
     EXPECT_EQ(tmlim.status, 1);
     EXPECT_EQ(summary_of(tmlim).status, "INTEGER FEASIBLE") << tmlim.out;
     EXPECT_TRUE(contains(tmlim.out, "TIME LIMIT EXCEEDED; SEARCH TERMINATED")) << tmlim.out;
+}
+
+TEST(Ovxsol, PresolvedRelaxationOfAMip) {
+    // The presolver solves the relaxation; branch and bound starts from the
+    // basis it recovers.
+    Outcome flugpl = ovxsol({"--presol", mip_file("flugpl")});
+    EXPECT_EQ(flugpl.status, 0) << flugpl.out;
+    EXPECT_TRUE(contains(flugpl.out, "lpx_simplex: original LP has ")) << flugpl.out;
+    EXPECT_EQ(summary_of(flugpl).status, "INTEGER OPTIMAL") << flugpl.out;
+    EXPECT_EQ(summary_of(flugpl).objective, 1201500.0);
+
+    // Relaxations without an optimum, with and without the presolver.
+    Scratch dir;
+    write_problems_without_optimum(dir, true);
+    for (const char *presol : {"--presol", "--dual"}) {
+        Outcome inf = ovxsol({presol, "--freemps", dir.path("inf.mps")});
+        EXPECT_EQ(inf.status, 0) << presol << "\n" << inf.out;
+        EXPECT_EQ(summary_of(inf).status, "INTEGER INFEASIBLE") << presol << "\n" << inf.out;
+        Outcome unb = ovxsol({presol, "--freemps", dir.path("unb.mps")});
+        EXPECT_EQ(unb.status, 0) << presol << "\n" << unb.out;
+        EXPECT_TRUE(contains(unb.out, "\novxsol: the LP relaxation has no optimal solution; branch "
+                                      "and bound not run\n"))
+            << presol << "\n"
+            << unb.out;
+        EXPECT_EQ(summary_of(unb).status, "UNDEFINED") << presol << "\n" << unb.out;
+    }
 }
 
 TEST(Ovxsol, MpsFileWithTabsIsReadAgainAsFreeMps) {

@@ -1,6 +1,7 @@
 // Every branching rule with every backtracking rule reaches the optimum that
 // an enumeration of all integer points finds, on small generated MIPs.
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -199,6 +200,42 @@ TEST(MipBruteForce, EveryRuleCombinationFindsTheEnumeratedOptimum) {
     EXPECT_GT(infeasible, 20);
     EXPECT_GT(refused, 20);
     EXPECT_GT(branched, 80);
+}
+
+TEST(MipBruteForce, BasicValueJustBeyondItsBoundAtTheFinestIntegralityTolerance) {
+    // With TOLINT at its smallest accepted value, node LPs of this search
+    // leave a basic integer column a rounding error beyond one of its
+    // bounds: farther than TOLINT, yet within the feasibility tolerance of
+    // the LP, so the column stands at that bound.
+    Instance in;
+    in.dir = LPX_MIN;
+    in.n_int = 6;
+    in.rows = {{LPX_UP, 0, 4}, {LPX_UP, 0, -2}, {LPX_UP, 0, 2},
+               {LPX_UP, 0, 3}, {LPX_FR, 0, 0},  {LPX_UP, 0, 4.5}};
+    in.cols = {{LPX_LO, 2, 0}, {LPX_UP, 0, 4},   {LPX_DB, 2, 4},
+               {LPX_LO, 1, 0}, {LPX_DB, -3, -1}, {LPX_LO, 0, 0}};
+    in.elems = {{1, 1, 1},    {2, 2, -1}, {3, 4, 1}, {4, 6, 1},  {5, 3, -2}, {5, 4, 2},
+                {5, 5, 1.25}, {5, 6, 4},  {6, 1, 3}, {6, 2, -4}, {6, 3, 2},  {6, 5, 1}};
+    const double third = 1.0 / 3.0;
+    in.cost = {0.5, -2.5 + third, 0.75 + third, 0.25, -2.75 + third, -0.5 + third, -1};
+    in.box_lo = {0, 2, 2, 2, 1, -3, 0};
+    in.box_hi = {0, 4, 4, 4, 2, -1, 3};
+    Optimum best = enumerate(in);
+    ASSERT_TRUE(best.feasible);
+    LPX *lp = in.build();
+    lpx_scale_prob(lp);
+    lpx_adv_basis(lp);
+    ASSERT_TRUE(mip_test::solve_relaxation(lp));
+    lpx_set_real_parm(lp, LPX_K_TOLINT, DBL_EPSILON);
+    lpx_set_int_parm(lp, LPX_K_BRANCH, 0);
+    lpx_set_int_parm(lp, LPX_K_BTRACK, 0);
+    Capture cap;
+    ASSERT_EQ(lpx_integer(lp), LPX_E_OK);
+    ASSERT_EQ(lpx_mip_status(lp), LPX_I_OPT);
+    EXPECT_TRUE(mip_test::same_objective(lpx_mip_obj_val(lp), best.value))
+        << lpx_mip_obj_val(lp) << " against " << best.value;
+    EXPECT_LE(mip_test::mip_violation(lp), 1e-6);
+    lpx_delete_prob(lp);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The MIP test problems: each solves to its known optimum with the default
-// rules and with every branching rule under every backtracking rule.
+// rules, and every branching rule under every backtracking rule reaches the
+// optimum of the smaller problems and of one of lseu and egout.
 
 #include <string>
 #include <tuple>
@@ -17,12 +18,24 @@ using mip_test::MipProblem;
 // -1 for BRANCH and BTRACK: the problem's parameters are left alone.
 using Case = std::tuple<std::string, int, int>;
 
+// The weaker rules take lseu and egout through tens of thousands of nodes,
+// seconds each: a combination runs on the one of the two that it finishes
+// sooner, so that each still meets a problem of that size, while bench/mip
+// --all runs them all.
+bool combination_runs_on(const std::string &name, int branch) {
+    if (name == "lseu") return branch == 3;
+    if (name == "egout") return branch != 3;
+    return true;
+}
+
 std::vector<Case> cases() {
     std::vector<Case> list;
     for (const MipProblem &p : mip_test::mip_problems()) {
         list.emplace_back(p.name, -1, -1);
-        for (int branch = 0; branch <= 3; branch++)
+        for (int branch = 0; branch <= 3; branch++) {
+            if (!combination_runs_on(p.name, branch)) continue;
             for (int btrack = 0; btrack <= 3; btrack++) list.emplace_back(p.name, branch, btrack);
+        }
     }
     return list;
 }
@@ -38,9 +51,9 @@ class MipData : public testing::TestWithParam<Case> {};
 TEST_P(MipData, SolvesToTheKnownOptimum) {
     auto [name, branch, btrack] = GetParam();
 #ifdef __SANITIZE_ADDRESS__
-    // The weaker branching rules take lseu and egout through up to 200000
-    // nodes: a minute each under the sanitizers, which the smaller problems
-    // and the generated ones cover on the same paths.
+    // Even so the weaker branching rules take lseu and egout a minute each
+    // under the sanitizers, which the smaller problems and the generated
+    // ones cover on the same paths.
     if ((name == "lseu" || name == "egout") && branch >= 0 && branch != 2)
         GTEST_SKIP() << "long search, run in the release build";
 #endif

@@ -37,6 +37,14 @@ std::string joined(const Lines &lines) {
     return s;
 }
 
+// As many lines of a run as expected holds, from the first that equals
+// expected[0] on: fewer at the end of the run, none without such a line.
+Lines lines_from(const Lines &lines, const Lines &expected) {
+    auto at = std::find(lines.begin(), lines.end(), expected[0]);
+    size_t left = static_cast<size_t>(lines.end() - at);
+    return Lines(at, at + static_cast<long>(std::min(left, expected.size())));
+}
+
 // max 5 x1 + 4 x2 with 6 x1 + 4 x2 <= 24, x1 + 2 x2 <= 6, x >= 0 integer:
 // the relaxation is optimal at (3, 1.5) with z = 21; the MIP optimum is 20
 // at (4, 0).
@@ -62,6 +70,9 @@ TEST(MipDriver, IntegralObjectiveRoundsTheLocalBound) {
         {LPX_MAX, 16.0, 1.0, "Local bound is 3.000000000e+00"},
         {LPX_MIN, 15.00002, 1.0, "Local bound is 3.000000000e+00"},
         {LPX_MAX, 15.00002, 1.0, "Local bound is 3.000000000e+00"},
+        // 3.00002: too far from 3 to be taken as 3.
+        {LPX_MIN, 15.0001, 1.0, "Local bound is 4.000000000e+00"},
+        {LPX_MAX, 15.0001, 1.0, "Local bound is 3.000000000e+00"},
         // Not integral: a fractional coefficient.
         {LPX_MIN, 16.0, 1.5, "Local bound is 4.800000000e+00"},
     };
@@ -157,6 +168,209 @@ TEST(MipDriver, DepthAndBreadthFirstOrder) {
     }
 }
 
+// flugpl with its relaxation solved; for LPX_MAX the same problem with the
+// signs of its objective turned, whose search is the same.  NULL if it
+// cannot be read or solved.
+LPX *flugpl_towards(int dir) {
+    LPX *lp = mip_test::read_mip("flugpl");
+    if (lp == nullptr) return nullptr;
+    if (dir == LPX_MAX) {
+        lpx_set_obj_dir(lp, LPX_MAX);
+        for (int j = 0; j <= lpx_get_num_cols(lp); j++)
+            lpx_set_obj_coef(lp, j, -lpx_get_obj_coef(lp, j));
+    }
+    if (!solve_relaxation(lp)) {
+        lpx_delete_prob(lp);
+        return nullptr;
+    }
+    return lp;
+}
+
+// Runs the search of tree with hook watching every line it prints.
+int watched_search(MIPTREE *tree, void *info, int (*hook)(void *, const char *)) {
+    lib_set_print_hook(info, hook);
+    int ret = mip_driver(tree);
+    lib_set_print_hook(nullptr, nullptr);
+    return ret;
+}
+
+// Watches a search at level 3 from the print hook: each node revived after
+// a fathomed one must be the one that the backtracking rule names when the
+// active list is scanned from its head (the oldest node winning a tie), and
+// once an incumbent exists no active node may be hopeless, since every
+// fathom ends with the pruning pass.
+struct Watch {
+    MIPTREE *tree = nullptr;
+    bool after_fathom = false;
+    int checked = 0, ties = 0, pruned_checks = 0;
+    std::vector<std::string> failures;
+};
+
+// The key of an active node under BTRACK 2 or 3; smaller is better.
+double rule_key(const MIPTREE *tree, const MIPNODE *node) {
+    double sign = tree->dir == LPX_MIN ? 1.0 : -1.0;
+    if (tree->btrack == 3) return sign * node->bound;
+    if (!tree->found) return node->up->ii_sum;
+    const MIPNODE *root = tree->slot[1].node;
+    double deg = (tree->best_obj - root->bound) / root->ii_sum;
+    return sign * (node->up->bound + deg * node->up->ii_sum);
+}
+
+void check_choice(Watch &w) {
+    const MIPTREE *tree = w.tree;
+    const MIPNODE *best = nullptr;
+    double best_key = 0.0;
+    int equal = 0;
+    for (const MIPNODE *node = tree->head; node != nullptr; node = node->next) {
+        double key = rule_key(tree, node);
+        if (best == nullptr || key < best_key) {
+            best = node, best_key = key, equal = 1;
+        } else if (key == best_key) {
+            equal++;
+        }
+        if (tree->found) {
+            double eps = tree->tol_obj * (std::fabs(tree->best_obj) + 1.0);
+            bool hopeful = tree->dir == LPX_MIN ? node->bound < tree->best_obj - eps
+                                                : node->bound > tree->best_obj + eps;
+            if (!hopeful) w.failures.push_back("hopeless node " + std::to_string(node->p));
+            w.pruned_checks++;
+        }
+    }
+    if (best != tree->curr)
+        w.failures.push_back("node " + std::to_string(tree->curr->p) + " chosen, the rule names " +
+                             std::to_string(best->p));
+    w.checked++;
+    w.ties += equal > 1;
+}
+
+int watch_choices(void *info, const char *msg) {
+    Watch &w = *static_cast<Watch *>(info);
+    static const std::regex fathomed(R"(Node \d+ fathomed)");
+    if (std::strncmp(msg, "Processing node ", 16) == 0) {
+        if (w.after_fathom) check_choice(w);
+        w.after_fathom = false;
+    } else if (std::regex_match(msg, fathomed)) {
+        w.after_fathom = true;
+    }
+    return 1;
+}
+
+TEST(MipDriver, BestProjectionAndBestBoundChooseTheNodeTheirRuleNames) {
+    for (int dir : {LPX_MIN, LPX_MAX}) {
+        for (int btrack : {2, 3}) {
+            SCOPED_TRACE((dir == LPX_MIN ? "min, BTRACK " : "max, BTRACK ") +
+                         std::to_string(btrack));
+            LPX *lp = flugpl_towards(dir);
+            ASSERT_NE(lp, nullptr);
+            Watch w;
+            w.tree = tree_of(lp, 3, 2, btrack);
+            EXPECT_EQ(watched_search(w.tree, &w, watch_choices), MIP_DONE);
+            EXPECT_TRUE(mip_test::same_objective(w.tree->best_obj,
+                                                 dir == LPX_MIN ? 1201500.0 : -1201500.0));
+            EXPECT_EQ(w.failures, Lines{});
+            // Enough choices, ties among them, and choices made against an
+            // incumbent.
+            EXPECT_GT(w.checked, 500);
+            EXPECT_GT(w.ties, 50);
+            EXPECT_GT(w.pruned_checks, 1000);
+            mip_delete_tree(w.tree);
+            lpx_delete_prob(lp);
+        }
+    }
+}
+
+// Watches the reduced-cost fixing of a search at level 3: when a node with
+// fractional columns is reported, the optimal LP tells which non-basic
+// integer columns the incumbent allows to fix; when the branching line
+// follows, exactly those must be fixed, at the bound they stood at, and
+// the message must count them.
+struct FixWatch {
+    MIPTREE *tree = nullptr;
+    bool pending = false;
+    std::vector<int> type;           // of every column, before fixing
+    std::vector<double> fixed_at;    // NAN: not to be fixed
+    int expected = 0, reported = -1; // columns to fix, columns said fixed
+    int nodes = 0, fixed = 0;
+    std::vector<std::string> failures;
+};
+
+void expect_fixing(FixWatch &w) {
+    MIPTREE *tree = w.tree;
+    LPX *lp = tree->lp;
+    int n = tree->n;
+    double z = lpx_get_obj_val(lp);
+    bool minimize = tree->dir == LPX_MIN;
+    w.type.assign(1 + n, 0);
+    w.fixed_at.assign(1 + n, NAN);
+    w.expected = 0;
+    w.reported = 0;
+    for (int j = 1; j <= n; j++) {
+        w.type[j] = lpx_get_col_type(lp, j);
+        int stat = lpx_get_col_stat(lp, j);
+        if (!tree->is_int[j] || (stat != LPX_NL && stat != LPX_NU)) continue;
+        double d = lpx_get_col_dual(lp, j);
+        bool fix = minimize ? (stat == LPX_NL ? z + std::max(d, 0.0) >= tree->best_obj
+                                              : z - std::min(d, 0.0) >= tree->best_obj)
+                            : (stat == LPX_NL ? z + std::min(d, 0.0) <= tree->best_obj
+                                              : z - std::max(d, 0.0) <= tree->best_obj);
+        if (!fix) continue;
+        w.fixed_at[j] = stat == LPX_NL ? lpx_get_col_lb(lp, j) : lpx_get_col_ub(lp, j);
+        w.expected++;
+    }
+    w.pending = true;
+}
+
+void check_fixing(FixWatch &w) {
+    LPX *lp = w.tree->lp;
+    for (int j = 1; j <= w.tree->n; j++) {
+        int type = lpx_get_col_type(lp, j);
+        if (std::isnan(w.fixed_at[j])) {
+            if (type != w.type[j]) w.failures.push_back("column " + std::to_string(j) + " fixed");
+        } else if (type != LPX_FX || lpx_get_col_lb(lp, j) != w.fixed_at[j]) {
+            w.failures.push_back("column " + std::to_string(j) + " not fixed at its bound");
+        }
+    }
+    if (w.reported != w.expected)
+        w.failures.push_back(std::to_string(w.reported) + " columns said fixed, " +
+                             std::to_string(w.expected) + " expected");
+    w.nodes++;
+    w.fixed += w.expected;
+    w.pending = false;
+}
+
+int watch_fixing(void *info, const char *msg) {
+    FixWatch &w = *static_cast<FixWatch *>(info);
+    int count;
+    if (std::strncmp(msg, "There is one fractional column", 30) == 0 ||
+        std::sscanf(msg, "There are %d fractional columns", &count) == 1) {
+        if (w.tree->found) expect_fixing(w);
+    } else if (std::strcmp(msg, "One column has been fixed by reduced cost") == 0) {
+        w.reported = 1;
+    } else if (std::sscanf(msg, "%d columns have been fixed by reduced costs", &count) == 1) {
+        w.reported = count;
+    } else if (w.pending && std::strncmp(msg, "Branching on column", 19) == 0) {
+        check_fixing(w);
+    }
+    return 1;
+}
+
+TEST(MipDriver, ReducedCostsFixTheColumnsTheIncumbentAllows) {
+    for (int dir : {LPX_MIN, LPX_MAX}) {
+        SCOPED_TRACE(dir == LPX_MIN ? "min" : "max");
+        LPX *lp = flugpl_towards(dir);
+        ASSERT_NE(lp, nullptr);
+        FixWatch w;
+        w.tree = tree_of(lp, 3, 2, 2);
+        EXPECT_EQ(watched_search(w.tree, &w, watch_fixing), MIP_DONE);
+        EXPECT_EQ(w.failures, Lines{});
+        // Nodes checked against an incumbent, and columns fixed at them.
+        EXPECT_GT(w.nodes, 100);
+        EXPECT_GT(w.fixed, 100);
+        mip_delete_tree(w.tree);
+        lpx_delete_prob(lp);
+    }
+}
+
 TEST(MipDriver, BranchingOnABinaryColumnFixesItInBothChildren) {
     // max x1 with 10 x1 <= 3, x1 in [0, 1] integer: x1 = 0.3 at the root.
     LPX *lp = make_mip(LPX_MAX, {{LPX_UP, 0, 3}}, {{LPX_DB, 0, 1}}, {{1, 1, 10.0}}, {0, 1}, {1});
@@ -167,6 +381,8 @@ TEST(MipDriver, BranchingOnABinaryColumnFixesItInBothChildren) {
     lpx_set_int_parm(tree->lp, LPX_K_ITLIM, 0);
     Capture cap;
     EXPECT_EQ(mip_driver(tree), MIP_ITLIM);
+    EXPECT_TRUE(
+        has_line(cap.lines, "There is one fractional column, integer infeasibility is 3.000e-01"));
     EXPECT_TRUE(has_line(cap.lines, "Branching on column 1, primal value is 3.000000000e-01"));
     EXPECT_TRUE(has_line(cap.lines, "Node 2 begins down branch, node 3 begins up branch"));
     EXPECT_TRUE(has_line(cap.lines, "Iterations limit exceeded; search terminated"));
@@ -204,10 +420,7 @@ TEST(MipDriver, DriebeekTomlinPenaltiesChooseTheColumnAndTheBranch) {
         "------------------------------------------------------------------------",
         "Processing node 2 at level 1",
     };
-    auto at = std::find(cap.lines.begin(), cap.lines.end(), expected[0]);
-    ASSERT_NE(at, cap.lines.end()) << joined(cap.lines);
-    ASSERT_GE(cap.lines.end() - at, static_cast<long>(expected.size()));
-    EXPECT_EQ(Lines(at, at + expected.size()), expected);
+    EXPECT_EQ(lines_from(cap.lines, expected), expected) << joined(cap.lines);
     EXPECT_EQ(tree->best_obj, 20.0);
     EXPECT_EQ(tree->best_x[2 + 1], 4.0);
     EXPECT_EQ(tree->best_x[2 + 2], 0.0);
@@ -218,6 +431,32 @@ TEST(MipDriver, DriebeekTomlinPenaltiesChooseTheColumnAndTheBranch) {
     EXPECT_EQ(tree->bnds_pool->count, 0);
     EXPECT_EQ(tree->stat_pool->count, 0);
     EXPECT_EQ(mip_pseudo_root(tree), 0);
+    mip_delete_tree(tree);
+    lpx_delete_prob(lp);
+}
+
+TEST(MipDriver, DriebeekTomlinStepOfAnIntegerColumnIsWhole) {
+    // min x1 + 2 x2 with x1 + 1.25 x2 = 1.5, x >= 0 integer: at the root
+    // x1 = 1.5 - 1.25 x2.  Down to 1, x2 must enter by 0.4, which for an
+    // integer column is a whole unit: z rises by its reduced cost 0.75.  Up
+    // to 2 no variable can enter.
+    LPX *lp = make_mip(LPX_MIN, {{LPX_FX, 1.5, 1.5}}, {{LPX_LO, 0, 0}, {LPX_LO, 0, 0}},
+                       {{1, 1, 1.0}, {1, 2, 1.25}}, {0, 1, 2}, {1, 2});
+    ASSERT_TRUE(solve_relaxation(lp));
+    MIPTREE *tree = tree_of(lp, 3, 2, 0);
+    Capture cap;
+    EXPECT_EQ(mip_driver(tree), MIP_DONE);
+    const Lines expected = {
+        "branch_drtom: column 1 chosen to branch on",
+        "branch_drtom: down-branch bound is 2.250000000e+00",
+        "branch_drtom: up-branch   is infeasible",
+        "Branching on column 1, primal value is 1.500000000e+00",
+        "Node 2 begins down branch, node 3 begins up branch",
+        "------------------------------------------------------------------------",
+        "Processing node 2 at level 1",
+    };
+    EXPECT_EQ(lines_from(cap.lines, expected), expected) << joined(cap.lines);
+    EXPECT_EQ(tree->found, 0);
     mip_delete_tree(tree);
     lpx_delete_prob(lp);
 }

@@ -214,23 +214,26 @@ TEST(MipTree, BestNodeAndGap) {
 }
 
 TEST(MipTree, SolveNodeSetsTheParametersOfTheNodeLp) {
-    // min x1 + x2, x1 >= 1, x2 >= 1 by rows: dual feasible at the standard
-    // basis, so the dual simplex solves it and may stop at an incumbent.
-    LPX *lp = make_lp(LPX_MIN, {{LPX_LO, 1, 0}, {LPX_LO, 1, 0}}, {{LPX_LO, 0, 0}, {LPX_LO, 0, 0}},
-                      {{1, 1, 1.0}, {2, 2, 1.0}}, {0, 1, 1});
-    lpx_set_class(lp, LPX_MIP);
-    lpx_std_basis(lp);
+    // min x1 + x2 (max -x1 - x2), x1 >= 1, x2 >= 1 by rows: dual feasible at
+    // the standard basis, so the dual simplex solves it and may stop at an
+    // incumbent.
     struct Case {
-        int msg_lev, found;
+        int dir, msg_lev, found;
         double best_obj;
         int ret, msglev;
         double outdly;
     } cases[] = {
-        {3, 0, 0.0, LPX_E_OK, 2, 0.0},
-        {2, 0, 0.0, LPX_E_OK, 2, 10.0},
-        {0, 1, 0.5, LPX_E_OBJUL, 0, 10.0},
+        {LPX_MIN, 3, 0, 0.0, LPX_E_OK, 2, 0.0},
+        {LPX_MIN, 2, 0, 0.0, LPX_E_OK, 2, 10.0},
+        {LPX_MIN, 0, 1, 0.5, LPX_E_OBJUL, 0, 10.0},
+        {LPX_MAX, 0, 1, -0.5, LPX_E_OBJLL, 0, 10.0},
     };
     for (const Case &c : cases) {
+        double s = c.dir == LPX_MIN ? 1.0 : -1.0;
+        LPX *lp = make_lp(c.dir, {{LPX_LO, 1, 0}, {LPX_LO, 1, 0}}, {{LPX_LO, 0, 0}, {LPX_LO, 0, 0}},
+                          {{1, 1, 1.0}, {2, 2, 1.0}}, {0, s, s});
+        lpx_set_class(lp, LPX_MIP);
+        lpx_std_basis(lp);
         MIPTREE *tree = mip_test::tree_of(lp, c.msg_lev, 2, 2);
         tree->found = c.found;
         tree->best_obj = c.best_obj;
@@ -240,8 +243,13 @@ TEST(MipTree, SolveNodeSetsTheParametersOfTheNodeLp) {
         EXPECT_EQ(lpx_get_int_parm(tree->lp, LPX_K_MSGLEV), c.msglev);
         EXPECT_EQ(lpx_get_int_parm(tree->lp, LPX_K_DUAL), 1);
         EXPECT_EQ(lpx_get_real_parm(tree->lp, LPX_K_OUTDLY), c.outdly);
-        EXPECT_EQ(lpx_get_real_parm(tree->lp, LPX_K_OBJUL), c.found ? c.best_obj : DBL_MAX);
-        if (c.ret == LPX_E_OBJUL) {
+        // Only the limit on the side of the incumbent is set.
+        bool limited = c.found != 0;
+        EXPECT_EQ(lpx_get_real_parm(tree->lp, LPX_K_OBJUL),
+                  limited && c.dir == LPX_MIN ? c.best_obj : DBL_MAX);
+        EXPECT_EQ(lpx_get_real_parm(tree->lp, LPX_K_OBJLL),
+                  limited && c.dir == LPX_MAX ? c.best_obj : -DBL_MAX);
+        if (c.ret != LPX_E_OK) {
             EXPECT_EQ(lpx_get_prim_stat(tree->lp), LPX_P_INFEAS);
             EXPECT_EQ(lpx_get_dual_stat(tree->lp), LPX_D_FEAS);
         } else {
@@ -257,8 +265,8 @@ TEST(MipTree, SolveNodeSetsTheParametersOfTheNodeLp) {
             EXPECT_EQ(lpx_get_int_parm(tree->lp, LPX_K_ITCNT), 2);
         }
         mip_delete_tree(tree);
+        lpx_delete_prob(lp);
     }
-    lpx_delete_prob(lp);
 }
 
 TEST(MipTreeDeathTest, MisuseIsFatal) {
@@ -317,6 +325,16 @@ TEST(MipTreeDeathTest, MisuseIsFatal) {
         EXPECT_FAULT(c.call(tree), c.msg);
         mip_delete_tree(tree);
     }
+}
+
+TEST(MipTreeDeathTest, ParentWithoutChildrenLeftIsABrokenInvariant) {
+    MIPTREE *tree = mip_create_tree(1, 1, LPX_MIN);
+    int ref[1 + 2];
+    mip_clone_node(tree, 1, 2, ref);
+    node(tree, 1)->count = 0;
+    EXPECT_FAULT_RE(mip_delete_node(tree, ref[1]),
+                    "^Assertion failed: node->count > 0; file src/mip/mip_tree.cpp; line ");
+    mip_delete_tree(tree);
 }
 
 } // namespace
