@@ -83,6 +83,11 @@ const ValueCase kValues[] = {
     {"3 in 1..10 by 2", "true\n"},
     {"4 in 1..10 by 2", "false\n"},
     {"6 in 10..1 by -2", "true\n"},
+    // 0 + 17 * 0.1 rounds past 1.7: the last candidate of the range is not a
+    // member of it, neither tested alone nor when a loop runs over the range
+    {"1.7 in 0..1.7 by 0.1", "false\n"},
+    {"sum{i in 0..1.7 by 0.1} 1", "17\n"},
+    {"sum{i in 0..1.6 by 0.1} 1", "17\n"},
     {"'a' in 1..3", "false\n"},
     {"(2, 'b') in {1..2} cross {'a', 'b'}", "true\n"},
     {"(3, 'b') in {1..2} cross {'a', 'b'}", "false\n"},
