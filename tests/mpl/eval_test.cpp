@@ -310,4 +310,34 @@ TEST(EvaluationError, OutputLinesAreBoundedAndOutputFilesChecked) {
     EXPECT_EQ(u.error().substr(0, 45), "0: unable to create /nonexistent-folder/out.t");
 }
 
+// Output written before an error is kept, an unfinished line included, and
+// comes before the error message.
+TEST(EvaluationError, OutputBeforeTheErrorIsKept) {
+    {
+        Translation t("printf 'a\\nb';\nprintf{i in 1..2} '%d', i;\ncheck 0 > 1;\n");
+        EXPECT_EQ(t.generate(), 4);
+        EXPECT_EQ(t.error(), "3: check failed");
+        EXPECT_EQ(t.output(), "a\nb12\n");
+    }
+    {
+        // after the solve statement
+        Translation t("var x;\ns.t. c: x >= 0;\nsolve;\nprintf 'x is %g', x;\ncheck x > 1;\n");
+        ASSERT_EQ(t.generate(), 3);
+        mpl_put_col_value(t.mpl(), 1, 0.5);
+        EXPECT_EQ(mpl_postsolve(t.mpl()), 4);
+        EXPECT_EQ(t.output(), "x is 0.5\n");
+    }
+    TempFile model("model.mod", "printf 'partial';\ncheck 0 > 1;\n");
+    Messages msgs;
+    MPL *mpl = mpl_initialize();
+    ASSERT_EQ(mpl_read_model(mpl, model.path(), 0), 1);
+    EXPECT_EQ(mpl_generate(mpl, nullptr), 4);
+    mpl_terminate(mpl);
+    const auto &lines = msgs.lines();
+    auto partial = std::find(lines.begin(), lines.end(), "partial");
+    auto error =
+        std::find(lines.begin(), lines.end(), std::string(model.path()) + ":2: check failed");
+    EXPECT_TRUE(partial != lines.end() && error != lines.end() && partial < error) << msgs.all();
+}
+
 } // namespace
