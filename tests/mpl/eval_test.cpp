@@ -138,6 +138,19 @@ TEST(Value, MembersOfLargeSetsAreFoundByTreeSearchLikeByScan) {
               "4: duplicate tuple 7 detected");
 }
 
+TEST(Value, FormattedTuplesEndInDotsOnceTheyReach255Characters) {
+    std::string a(100, 'a'), b(100, 'b'), c(51, 'c');
+    std::string tuple = "('" + a + "', '" + b + "', '" + c;
+    // (a,b,c) is 255 characters long, (a,b,cd) would be 256: both are cut
+    std::string cut = "(" + a + "," + b + "," + c.substr(0, 49) + "...";
+    EXPECT_EQ(output_of("display " + tuple + "');\ndisplay " + tuple + "d');\nend;\n"),
+              "Display statement at line 1\n" + cut + "\nDisplay statement at line 2\n" + cut +
+                  "\n");
+    // the same with "["
+    EXPECT_EQ(error_of("check{(i, j, k) in {" + tuple + "')}}: i = 'x';\n"),
+              "1: check[" + a + "," + b + "," + c.substr(0, 49) + "... failed");
+}
+
 TEST(Value, RandomFunctionsDrawFromTheLibraryGenerator) {
     RNG *rng = rng_create_rand();
     char expected[512];
