@@ -577,10 +577,8 @@ int loop_block(MPL *mpl, DomainLoop *loop, DOMAIN_BLOCK *block) {
     BlockStep step{loop, block->next};
     FixedComponents fixed(mpl, block);
     CODE *code = block->code;
-    // the members of an arithmetic set or of a declared set are members of
-    // it again as long as nothing random decides which set it is
-    bool test = code->vflag != 0;
     if (code->op == O_DOTS) {
+        // every candidate is tested: t0 + (j - 1) dt may round past tf
         double t0 = mpl_eval_numeric(mpl, code->arg.arg.x);
         double tf = mpl_eval_numeric(mpl, code->arg.arg.y);
         double dt = code->arg.arg.z == nullptr ? 1.0 : mpl_eval_numeric(mpl, code->arg.arg.z);
@@ -589,14 +587,16 @@ int loop_block(MPL *mpl, DomainLoop *loop, DOMAIN_BLOCK *block) {
             TupleOwner tuple(mpl, mpl_expand_tuple(mpl, nullptr,
                                                    mpl_create_symbol_num(
                                                        mpl, t0 + static_cast<double>(j - 1) * dt)));
-            if (enter_block(mpl, block, tuple.get(), &step, next_block, test)) return 1;
+            if (enter_block(mpl, block, tuple.get(), &step, next_block, true)) return 1;
         }
         return 0;
     }
     bool filter = fixed.any();
     int stop = 0;
     if (code->op == O_MEMSET && !code->vflag) {
-        // the member set itself: it stays as it is while the loop runs
+        // the member set itself: it stays as it is while the loop runs, and
+        // its members are members of it again unless something random
+        // decides which set it is
         TupleOwner subscripts(mpl, eval_subscripts(mpl, code->arg.set.list));
         ELEMSET *set = mpl_eval_member_set(mpl, code->arg.set.set, subscripts.get());
         for (MEMBER *memb = set->head; memb != nullptr && !stop; memb = memb->next) {

@@ -194,6 +194,12 @@ void mpl_print_context(MPL *mpl) {
 
 void mpl_error(MPL *mpl, const char *fmt, ...) {
     if (mpl->jump == nullptr) xassert(mpl->jump != NULL);
+    // the output written so far is kept, an unfinished line as if a newline
+    // ended it, and comes before the message
+    if (mpl->state == 3 && mpl->out_fp != nullptr) {
+        if (mpl->out_cnt > 0) mpl_write_char(mpl, '\n');
+        if (mpl->out_fp != stdout) std::fflush(mpl->out_fp);
+    }
     va_list arg;
     va_start(arg, fmt);
     print_message(mpl, "", fmt, arg);

@@ -128,16 +128,13 @@ int compare_member_keys(void *, const void *p1, const void *p2) {
                : 0;
 }
 
-// Appends text to buf of kFormatBuf characters at *len, cutting the result
-// to "..." at its end once it reaches 255 characters.
+// Appends text to buf of kFormatBuf characters at *len; once the result
+// reaches 255 characters its last three are "..." and nothing more is added.
 void append_bounded(char *buf, int *len, const char *text) {
-    for (const char *s = text; *s != '\0'; s++) {
-        if (*len == kFormatBuf - 1) {
-            std::strcpy(buf + kFormatBuf - 4, "...");
-            return;
-        }
+    for (const char *s = text; *s != '\0' && *len < kFormatBuf - 1; s++) {
         buf[(*len)++] = *s;
         buf[*len] = '\0';
+        if (*len == kFormatBuf - 1) std::strcpy(buf + kFormatBuf - 4, "...");
     }
 }
 

@@ -83,6 +83,11 @@ const ValueCase kValues[] = {
     {"3 in 1..10 by 2", "true\n"},
     {"4 in 1..10 by 2", "false\n"},
     {"6 in 10..1 by -2", "true\n"},
+    // 0 + 17 * 0.1 rounds past 1.7: the last candidate of the range is not a
+    // member of it, neither tested alone nor when a loop runs over the range
+    {"1.7 in 0..1.7 by 0.1", "false\n"},
+    {"sum{i in 0..1.7 by 0.1} 1", "17\n"},
+    {"sum{i in 0..1.6 by 0.1} 1", "17\n"},
     {"'a' in 1..3", "false\n"},
     {"(2, 'b') in {1..2} cross {'a', 'b'}", "true\n"},
     {"(3, 'b') in {1..2} cross {'a', 'b'}", "false\n"},
@@ -131,6 +136,19 @@ TEST(Value, MembersOfLargeSetsAreFoundByTreeSearchLikeByScan) {
     EXPECT_EQ(error_of("display 0, {" + members + "3};\n"), "1: duplicate tuple 3 detected");
     EXPECT_EQ(error_of("set S;\ndisplay S;\ndata;\nset S := " + members + "7;\n"),
               "4: duplicate tuple 7 detected");
+}
+
+TEST(Value, FormattedTuplesEndInDotsOnceTheyReach255Characters) {
+    std::string a(100, 'a'), b(100, 'b'), c(51, 'c');
+    std::string tuple = "('" + a + "', '" + b + "', '" + c;
+    // (a,b,c) is 255 characters long, (a,b,cd) would be 256: both are cut
+    std::string cut = "(" + a + "," + b + "," + c.substr(0, 49) + "...";
+    EXPECT_EQ(output_of("display " + tuple + "');\ndisplay " + tuple + "d');\nend;\n"),
+              "Display statement at line 1\n" + cut + "\nDisplay statement at line 2\n" + cut +
+                  "\n");
+    // the same with "["
+    EXPECT_EQ(error_of("check{(i, j, k) in {" + tuple + "')}}: i = 'x';\n"),
+              "1: check[" + a + "," + b + "," + c.substr(0, 49) + "... failed");
 }
 
 TEST(Value, RandomFunctionsDrawFromTheLibraryGenerator) {
@@ -303,6 +321,36 @@ TEST(EvaluationError, OutputLinesAreBoundedAndOutputFilesChecked) {
     ASSERT_EQ(u.read(), 1);
     EXPECT_EQ(mpl_generate(u.mpl(), "/nonexistent-folder/out.txt"), 4);
     EXPECT_EQ(u.error().substr(0, 45), "0: unable to create /nonexistent-folder/out.t");
+}
+
+// Output written before an error is kept, an unfinished line included, and
+// comes before the error message.
+TEST(EvaluationError, OutputBeforeTheErrorIsKept) {
+    {
+        Translation t("printf 'a\\nb';\nprintf{i in 1..2} '%d', i;\ncheck 0 > 1;\n");
+        EXPECT_EQ(t.generate(), 4);
+        EXPECT_EQ(t.error(), "3: check failed");
+        EXPECT_EQ(t.output(), "a\nb12\n");
+    }
+    {
+        // after the solve statement
+        Translation t("var x;\ns.t. c: x >= 0;\nsolve;\nprintf 'x is %g', x;\ncheck x > 1;\n");
+        ASSERT_EQ(t.generate(), 3);
+        mpl_put_col_value(t.mpl(), 1, 0.5);
+        EXPECT_EQ(mpl_postsolve(t.mpl()), 4);
+        EXPECT_EQ(t.output(), "x is 0.5\n");
+    }
+    TempFile model("model.mod", "printf 'partial';\ncheck 0 > 1;\n");
+    Messages msgs;
+    MPL *mpl = mpl_initialize();
+    ASSERT_EQ(mpl_read_model(mpl, model.path(), 0), 1);
+    EXPECT_EQ(mpl_generate(mpl, nullptr), 4);
+    mpl_terminate(mpl);
+    const auto &lines = msgs.lines();
+    auto partial = std::find(lines.begin(), lines.end(), "partial");
+    auto error =
+        std::find(lines.begin(), lines.end(), std::string(model.path()) + ":2: check failed");
+    EXPECT_TRUE(partial != lines.end() && error != lines.end() && partial < error) << msgs.all();
 }
 
 } // namespace

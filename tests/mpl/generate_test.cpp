@@ -259,6 +259,13 @@ TEST(Generation, ExtractionRules) {
              EXPECT_EQ(row_bounds(lp, 2), (io_test::Bounds{LPX_DB, -1, 3}));
              EXPECT_EQ(lpx_get_obj_coef(lp, 0), 7.0);
          }},
+        // the members of a domain over an arithmetic set pass its domain test
+        {"var x{i in 0..1.7 by 0.1} >= 0;\ns.t. c{i in 0..1.7 by 0.1}: x[i] >= 1;\n",
+         [](LPX *lp) {
+             EXPECT_EQ(lpx_get_num_rows(lp), 17);
+             EXPECT_EQ(lpx_get_num_cols(lp), 17);
+             EXPECT_EQ(io_test::row_name(lp, 17), "c[1.6]");
+         }},
     };
     for (const Case &c : cases) {
         TempFile model("model.mod", c.model);
