@@ -208,6 +208,12 @@ const BadModel kStatements[] = {
     {"set;\n", 1, "symbolic name missing where expected", "set ;"},
     {"set in;\n", 1, "invalid use of reserved keyword in", "set in"},
     {"set I;\nparam I;\n", 2, "I multiply declared", "set I ; param I"},
+    // a dummy index of the object's own domain
+    {"set I;\nparam p{p in I};\n", 2, "p multiply declared", "set I ; param p { p in I } ;"},
+    {"set J dimen 2;\nset S{(i, S) in J};\n", 2, "S multiply declared",
+     "set J dimen 2 ; set S { ( i , S ) in J } ;"},
+    {"var x{x in 1..2};\n", 1, "x multiply declared", "var x { x in 1 .. 2 } ;"},
+    {"s.t. c{c in 1..2}: 1 = 1;\n", 1, "c multiply declared", "s.t. c { c in 1 .. 2 } :"},
     {"set S dimen 0;\n", 1, "dimension must be integer between 1 and 20", "set S dimen 0"},
     {"set S dimen 21;\n", 1, "dimension must be integer between 1 and 20", "set S dimen 21"},
     {"set S dimen 1.5;\n", 1, "dimension must be integer between 1 and 20", "set S dimen 1.5"},
