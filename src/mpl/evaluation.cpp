@@ -191,7 +191,10 @@ T sum_chain(MPL *mpl, CODE *code, Eval eval, Combine combine, Keep keep) {
     }
 }
 
-double sum_numeric(MPL *mpl, CODE *code) {
+// Kept out of compute_numeric and compute_formula: inlined there, the room
+// for the operands of a chain would be taken at every level of their
+// recursion.
+[[gnu::noinline]] double sum_numeric(MPL *mpl, CODE *code) {
     return sum_chain<double>(
         mpl, code, [mpl](CODE *x) { return mpl_eval_numeric(mpl, x); },
         [mpl](CODE *link, double x, double y) {
@@ -200,7 +203,7 @@ double sum_numeric(MPL *mpl, CODE *code) {
         [](CODE *link, double value) { link->value.num = value; });
 }
 
-FORMULA *sum_formula(MPL *mpl, CODE *code) {
+[[gnu::noinline]] FORMULA *sum_formula(MPL *mpl, CODE *code) {
     return sum_chain<FORMULA *>(
         mpl, code, [mpl](CODE *x) { return mpl_eval_formula(mpl, x); },
         [mpl](CODE *link, FORMULA *x, FORMULA *y) {
@@ -260,7 +263,8 @@ double compute_numeric(MPL *mpl, CODE *code) {
         return mpl_fp_trunc(mpl, mpl_eval_numeric(mpl, code->arg.arg.x), 0.0);
     case O_ADD:
     case O_SUB:
-        return sum_numeric(mpl, code);
+        if (continues_sum(code)) return sum_numeric(mpl, code);
+        [[fallthrough]];
     case O_LESS:
     case O_MUL:
     case O_DIV:
@@ -274,6 +278,10 @@ double compute_numeric(MPL *mpl, CODE *code) {
         double y = mpl_eval_numeric(mpl, code->arg.arg.y);
         double x = mpl_eval_numeric(mpl, code->arg.arg.x);
         switch (code->op) {
+        case O_ADD:
+            return mpl_fp_add(mpl, x, y);
+        case O_SUB:
+            return mpl_fp_sub(mpl, x, y);
         case O_LESS:
             return mpl_fp_less(mpl, x, y);
         case O_MUL:
@@ -527,8 +535,12 @@ FORMULA *compute_formula(MPL *mpl, CODE *code) {
     case O_MINUS:
         return mpl_linear_comb(mpl, 0.0, nullptr, -1.0, mpl_eval_formula(mpl, code->arg.arg.x));
     case O_ADD:
-    case O_SUB:
-        return sum_formula(mpl, code);
+    case O_SUB: {
+        if (continues_sum(code)) return sum_formula(mpl, code);
+        FORMULA *y = mpl_eval_formula(mpl, code->arg.arg.y);
+        FORMULA *x = mpl_eval_formula(mpl, code->arg.arg.x);
+        return mpl_linear_comb(mpl, 1.0, x, code->op == O_ADD ? +1.0 : -1.0, y);
+    }
     case O_MUL: {
         CODE *form_code = code->arg.arg.x, *num_code = code->arg.arg.y;
         if (form_code->type != A_FORMULA) std::swap(form_code, num_code);
