@@ -1,5 +1,6 @@
 // Code nodes, argument lists, domains and the implicit conversions.
 
+#include <algorithm>
 #include <cstring>
 
 #include "mpl/mpl_internal.h"
@@ -208,7 +209,12 @@ CODE *mpl_make_code(MPL *mpl, int op, OPERANDS *arg, int type, int dim) {
     code->up = nullptr;
     code->valid = 0;
     std::memset(&code->value, 0, sizeof code->value);
-    node->depth = depth + 1;
+    // a link of a chain of additions is evaluated along the chain: only its
+    // right operand nests
+    if (continues_sum(code))
+        node->depth = std::max(code_depth(code->arg.arg.x), code_depth(code->arg.arg.y) + 1);
+    else
+        node->depth = depth + 1;
     if (node->depth > kMaxCodeDepth)
         mpl_error(mpl, "expression too complex; more than %d nested operations", kMaxCodeDepth);
     return code;

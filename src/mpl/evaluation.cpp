@@ -131,6 +131,87 @@ int iterate_formula(MPL *mpl, void *info) {
     return 0;
 }
 
+// The right operands of a chain of additions, evaluated from the last link
+// down and kept until the left operand at the bottom is known.
+template <typename T>
+class ChainOperands {
+  public:
+    ChainOperands() = default;
+    ChainOperands(const ChainOperands &) = delete;
+    ChainOperands &operator=(const ChainOperands &) = delete;
+    // the entry k, the entries before it being in use
+    T &at(int k) {
+        if (k == capacity_) {
+            ovx::Block<T> wider(2 * capacity_);
+            for (int i = 0; i < k; i++) wider[i] = data_[i];
+            block_.reset(wider.release());
+            data_ = block_.get();
+            capacity_ *= 2;
+        }
+        return data_[k];
+    }
+
+  private:
+    static constexpr int kInline = 8;
+    T inline_[kInline];
+    ovx::Block<T> block_;
+    T *data_ = inline_;
+    int capacity_ = kInline;
+};
+
+// Evaluates x1 + x2 - x3 ... in the order that evaluating each link by
+// itself gives (its right operand first, then its left operand, whose cached
+// value ends the descent), caching the value of every link on the way back.
+template <typename T, typename Eval, typename Combine, typename Keep>
+T sum_chain(MPL *mpl, CODE *code, Eval eval, Combine combine, Keep keep) {
+    ChainOperands<T> right;
+    CODE *link = code;
+    int k = 0;
+    T value;
+    for (;;) {
+        right.at(k) = eval(link->arg.arg.y);
+        CODE *x = link->arg.arg.x;
+        if (continues_sum(link)) {
+            prepare_cache(mpl, x);
+            if (!x->valid) {
+                link = x;
+                k++;
+                continue;
+            }
+        }
+        value = eval(x);
+        break;
+    }
+    for (;; k--) {
+        value = combine(link, value, right.at(k));
+        if (link == code) return value;
+        link->valid = 1;
+        keep(link, value);
+        link = link->up;
+    }
+}
+
+// Kept out of compute_numeric and compute_formula: inlined there, the room
+// for the operands of a chain would be taken at every level of their
+// recursion.
+[[gnu::noinline]] double sum_numeric(MPL *mpl, CODE *code) {
+    return sum_chain<double>(
+        mpl, code, [mpl](CODE *x) { return mpl_eval_numeric(mpl, x); },
+        [mpl](CODE *link, double x, double y) {
+            return link->op == O_ADD ? mpl_fp_add(mpl, x, y) : mpl_fp_sub(mpl, x, y);
+        },
+        [](CODE *link, double value) { link->value.num = value; });
+}
+
+[[gnu::noinline]] FORMULA *sum_formula(MPL *mpl, CODE *code) {
+    return sum_chain<FORMULA *>(
+        mpl, code, [mpl](CODE *x) { return mpl_eval_formula(mpl, x); },
+        [mpl](CODE *link, FORMULA *x, FORMULA *y) {
+            return mpl_linear_comb(mpl, 1.0, x, link->op == O_ADD ? +1.0 : -1.0, y);
+        },
+        [mpl](CODE *link, FORMULA *value) { link->value.form = mpl_copy_formula(mpl, value); });
+}
+
 double compute_numeric(MPL *mpl, CODE *code) {
     switch (code->op) {
     case O_NUMBER:
@@ -182,6 +263,8 @@ double compute_numeric(MPL *mpl, CODE *code) {
         return mpl_fp_trunc(mpl, mpl_eval_numeric(mpl, code->arg.arg.x), 0.0);
     case O_ADD:
     case O_SUB:
+        if (continues_sum(code)) return sum_numeric(mpl, code);
+        [[fallthrough]];
     case O_LESS:
     case O_MUL:
     case O_DIV:
@@ -453,6 +536,7 @@ FORMULA *compute_formula(MPL *mpl, CODE *code) {
         return mpl_linear_comb(mpl, 0.0, nullptr, -1.0, mpl_eval_formula(mpl, code->arg.arg.x));
     case O_ADD:
     case O_SUB: {
+        if (continues_sum(code)) return sum_formula(mpl, code);
         FORMULA *y = mpl_eval_formula(mpl, code->arg.arg.y);
         FORMULA *x = mpl_eval_formula(mpl, code->arg.arg.x);
         return mpl_linear_comb(mpl, 1.0, x, code->op == O_ADD ? +1.0 : -1.0, y);
@@ -880,6 +964,11 @@ int mpl_eval_within_domain(MPL *mpl, DOMAIN *domain, TUPLE *tuple, void *info,
 }
 
 void mpl_clean_code(MPL *mpl, CODE *code) {
+    // the links of a chain of additions one after the other
+    for (; code != nullptr && continues_sum(code); code = code->arg.arg.x) {
+        drop_cache(mpl, code);
+        mpl_clean_code(mpl, code->arg.arg.y);
+    }
     if (code == nullptr) return;
     drop_cache(mpl, code);
     switch (code->op) {

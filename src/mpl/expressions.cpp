@@ -66,6 +66,18 @@ CODE *make_loop_code(MPL *mpl, int op, DOMAIN *domain, CODE *x, int type, int di
     return mpl_make_code(mpl, op, &arg, type, dim);
 }
 
+// Appends x to a list whose last entry is last: expand_arg_list walks the
+// list to its end, which would make long literal sets and argument lists
+// take time quadratic in their length.
+void append_arg(MPL *mpl, ARG_LIST *&list, ARG_LIST *&last, CODE *x) {
+    ARG_LIST *entry = mpl_expand_arg_list(mpl, mpl_create_arg_list(mpl), x);
+    if (last == nullptr)
+        list = entry;
+    else
+        last->next = entry;
+    last = entry;
+}
+
 // A component of an expression list: a dummy index candidate (name) or an
 // expression (code).
 struct Component {
@@ -97,12 +109,12 @@ CODE *mpl_string_literal(MPL *mpl) {
 
 ARG_LIST *mpl_subscript_list(MPL *mpl) {
     xassert(mpl->token == T_LBRACKET);
-    ARG_LIST *list = mpl_create_arg_list(mpl);
+    ARG_LIST *list = mpl_create_arg_list(mpl), *last = nullptr;
     for (;;) {
         mpl_get_token(mpl);
         CODE *x = convert_to_sym(mpl, mpl_expression_5(mpl));
         if (x->type != A_SYMBOLIC) mpl_error(mpl, "subscript expression has invalid type");
-        list = mpl_expand_arg_list(mpl, list, x);
+        append_arg(mpl, list, last, x);
         if (mpl->token == T_COMMA) continue;
         if (mpl->token == T_RBRACKET) break;
         mpl_error(mpl, "syntax error in subscript list");
@@ -213,9 +225,9 @@ CODE *mpl_function_reference(MPL *mpl) {
     }
     case O_MIN:
     case O_MAX: {
-        ARG_LIST *list = mpl_create_arg_list(mpl);
+        ARG_LIST *list = mpl_create_arg_list(mpl), *last = nullptr;
         for (;;) {
-            list = mpl_expand_arg_list(mpl, list, mpl_numeric_argument(mpl, func));
+            append_arg(mpl, list, last, mpl_numeric_argument(mpl, func));
             if (mpl->token == T_COMMA) {
                 mpl_get_token(mpl);
                 continue;
@@ -329,7 +341,7 @@ CODE *mpl_expression_list(MPL *mpl) {
 }
 
 CODE *mpl_literal_set(MPL *mpl, CODE *x) {
-    ARG_LIST *list = mpl_create_arg_list(mpl);
+    ARG_LIST *list = mpl_create_arg_list(mpl), *last = nullptr;
     int count = 0, dim = 0, prev_dim = 0;
     for (;;) {
         x = convert_to_tuple(mpl, x);
@@ -342,7 +354,7 @@ CODE *mpl_literal_set(MPL *mpl, CODE *x) {
                       x->dim, plural(x->dim), count - 1, prev_dim, plural(prev_dim));
         }
         prev_dim = x->dim;
-        list = mpl_expand_arg_list(mpl, list, x);
+        append_arg(mpl, list, last, x);
         if (mpl->token == T_COMMA) {
             mpl_get_token(mpl);
             x = mpl_expression_5(mpl);

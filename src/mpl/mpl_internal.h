@@ -65,6 +65,16 @@ inline int code_depth(const CODE *code) {
     return code == nullptr ? 0 : reinterpret_cast<const CodeNode *>(code)->depth;
 }
 
+// A link of a chain of additions and subtractions x1 + x2 - x3 + ...: an
+// O_ADD or O_SUB whose left operand is again one of the same type.  Chains
+// are evaluated and cleaned along their links rather than by recursion, so
+// that a long explicit sum nests no deeper than its deepest term.
+inline bool continues_sum(const CODE *code) {
+    if (code->op != O_ADD && code->op != O_SUB) return false;
+    const CODE *x = code->arg.arg.x;
+    return (x->op == O_ADD || x->op == O_SUB) && x->type == code->type;
+}
+
 // The key of an array member in its search tree: codes of the first two
 // components that order as the components do, so that most comparisons in a
 // search look at the key alone and not at the symbols of the tuple.

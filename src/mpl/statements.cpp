@@ -33,6 +33,10 @@ Head declaration_head(MPL *mpl) {
     if (mpl->token == T_LBRACE) {
         head.domain = mpl_indexing_expression(mpl);
         head.dim = mpl_domain_arity(mpl, head.domain);
+        // a dummy index of the domain named like the object would share its
+        // entry in the symbol table
+        if (avl_find_by_key(mpl->tree, head.name) != nullptr)
+            mpl_error(mpl, "%s multiply declared", head.name);
     }
     return head;
 }

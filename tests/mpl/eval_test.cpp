@@ -208,6 +208,9 @@ TEST_P(EvaluationError, StopsGenerationWithItsMessage) {
 const EvalError kErrors[] = {
     {"param p := 1/0;\n\ndisplay p;\n", "", "3: 1 / 0; floating-point zero divide"},
     {"display 1 div 0;\n", "", "1: 1 div 0; floating-point zero divide"},
+    // the terms of a sum from the last to the first
+    {"display log(-1) + 2 + 1/0;\n", "", "1: 1 / 0; floating-point zero divide"},
+    {"var x;\ns.t. c: x + log(-1) * x - 1/0 <= 1;\n", "", "2: 1 / 0; floating-point zero divide"},
     {"display 1e308 * 10;\n", "", "1: 1e+308 * 10; floating-point overflow"},
     {"display 1e308 + 1e308;\n", "", "1: 1e+308 + 1e+308; floating-point overflow"},
     {"display -1e308 - 1e308;\n", "", "1: -1e+308 - 1e+308; floating-point overflow"},

@@ -120,6 +120,35 @@ TEST(Generation, RowsAndColumnsThroughTheQueries) {
         EXPECT_TRUE(t.messages().has(line)) << line;
 }
 
+// An explicit sum is a chain of additions however long it is; every link
+// keeps the value it has by itself, with members computed from the same
+// expression in between and dummy indices changing under it.
+TEST(Generation, LongExplicitSums) {
+    const int n = 2000;
+    std::string numbers = "1", terms = "x[1]";
+    for (int k = 2; k <= n; k++) {
+        std::string op = k % 2 == 0 ? " - " : " + ", num = std::to_string(k);
+        numbers += op + num;
+        terms += op + num + " * x[" + num + "]";
+    }
+    Translation t("var x{1.." + std::to_string(n) + "};\n" + "s.t. c: " + terms + " <= 1;\n" +
+                  "param f{k in 0..6} := if k = 0 then 1 else f[k - 1] + k + 1;\n"
+                  "display " +
+                  numbers +
+                  ", f[6], sum{i in 1..3} (1 + i + 100);\n"
+                  "end;\n");
+    ASSERT_EQ(t.generate(), 3) << t.messages_text().substr(0, 200);
+    EXPECT_EQ(t.output(), "Display statement at line 4\n-1000\nf[6] = 28\n309\n");
+    std::vector<Row> rows = rows_of(t.mpl());
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].ndx.size(), static_cast<size_t>(n));
+    for (size_t k = 0; k < rows[0].ndx.size(); k++) {
+        std::string name = mpl_get_col_name(t.mpl(), rows[0].ndx[k]);
+        int j = std::stoi(name.substr(2));
+        EXPECT_EQ(rows[0].val[k], j % 2 == 0 ? -j : j) << name;
+    }
+}
+
 TEST(Generation, TheProblemObjectOfLpxReadModel) {
     TempFile model("model.mod", kModel), out("out.txt");
     Messages msgs;

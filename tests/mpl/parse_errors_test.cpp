@@ -208,6 +208,12 @@ const BadModel kStatements[] = {
     {"set;\n", 1, "symbolic name missing where expected", "set ;"},
     {"set in;\n", 1, "invalid use of reserved keyword in", "set in"},
     {"set I;\nparam I;\n", 2, "I multiply declared", "set I ; param I"},
+    // a dummy index of the object's own domain
+    {"set I;\nparam p{p in I};\n", 2, "p multiply declared", "set I ; param p { p in I } ;"},
+    {"set J dimen 2;\nset S{(i, S) in J};\n", 2, "S multiply declared",
+     "set J dimen 2 ; set S { ( i , S ) in J } ;"},
+    {"var x{x in 1..2};\n", 1, "x multiply declared", "var x { x in 1 .. 2 } ;"},
+    {"s.t. c{c in 1..2}: 1 = 1;\n", 1, "c multiply declared", "s.t. c { c in 1 .. 2 } :"},
     {"set S dimen 0;\n", 1, "dimension must be integer between 1 and 20", "set S dimen 0"},
     {"set S dimen 21;\n", 1, "dimension must be integer between 1 and 20", "set S dimen 21"},
     {"set S dimen 1.5;\n", 1, "dimension must be integer between 1 and 20", "set S dimen 1.5"},
@@ -385,7 +391,10 @@ TEST(BadModelText, NestingLimits) {
          "1: nesting too deep; at most 100 levels allowed"},
         {numbered("for{i# in 1..2} ", 5000) + "display 1;\n",
          "1: nesting too deep; at most 100 levels allowed"},
-        {"display 1" + repeated(" + 1", 5000) + ";\n",
+        {"display 1" + repeated(" * 1", 5000) + ";\n",
+         "1: expression too complex; more than 1000 nested operations"},
+        // a chain of additions nests as deep as its terms do
+        {"display 1" + repeated(" + 1", 500) + " + 1" + repeated(" * 1", 999) + ";\n",
          "1: expression too complex; more than 1000 nested operations"},
         {"display 1" + repeated(" union 1..2", 5000) + ";\n",
          "1: operand preceding union has invalid type"},
@@ -397,11 +406,12 @@ TEST(BadModelText, NestingLimits) {
         EXPECT_EQ(mpl_read_model(t.mpl(), t.model_path(), 0), 4);
         EXPECT_EQ(t.error(), c.message) << c.text.substr(0, 40);
     }
-    // just within the limits
+    // just within the limits; a long explicit sum is no nesting at all
     Translation ok("display " + repeated("(", 99) + "1" + repeated(")", 99) + ", 1" +
-                   repeated(" + 1", 998) + ";\nend;\n");
+                   repeated(" + 1", 998) + ", 1" + repeated(" + 1 - 2", 50000) + " + 1" +
+                   repeated(" * 1", 998) + ";\nend;\n");
     EXPECT_EQ(ok.generate(), 3) << ok.messages_text();
-    EXPECT_EQ(ok.output(), "Display statement at line 1\n1\n999\n");
+    EXPECT_EQ(ok.output(), "Display statement at line 1\n1\n999\n-49998\n");
 }
 
 } // namespace
