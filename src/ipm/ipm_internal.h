@@ -6,7 +6,8 @@
 #include "env/lib_internal.h"
 
 // An assertion whose quoted text is given apart, where the formatter would
-// otherwise change the spelling of the expression.
+// otherwise change the spelling of the expression or the code reaches the
+// workspace through a reference rather than the pointer the text names.
 #define ipm_assert(expr, text) ((void)((expr) || (lib_insist(text, __FILE__, __LINE__), 0)))
 
 namespace ovx::ipm {

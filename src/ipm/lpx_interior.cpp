@@ -41,7 +41,7 @@ void new_coef(DSA &dsa, int i, int j, double aij) {
         dsa.ar.reset(ar.release());
         dsa.size = size;
     }
-    xassert(dsa.ne < dsa.size);
+    ipm_assert(dsa.ne < dsa.size, "dsa->ne < dsa->size");
     dsa.ne++;
     dsa.ia[dsa.ne] = i;
     dsa.ja[dsa.ne] = j;
@@ -199,7 +199,7 @@ void transform(DSA &dsa) {
             xassert(type != type);
         }
     }
-    xassert(i == dsa.m && j == dsa.n);
+    ipm_assert(i == dsa.m && j == dsa.n, "i == m && j == n");
     if (lpx_get_obj_dir(lp) == LPX_MAX)
         for (int k = 0; k <= dsa.n; k++) c[k] = -c[k];
 }
@@ -218,7 +218,7 @@ void to_rows(DSA &dsa, Block<int> &A_ptr, Block<int> &A_ind, Block<double> &A_va
         A_ptr[i] = pos;
     }
     A_ptr[m + 1] = pos;
-    xassert(pos - 1 == dsa.ne);
+    ipm_assert(pos - 1 == dsa.ne, "pos - 1 == dsa->ne");
     for (int t = ne; t >= 1; t--) {
         int at = --A_ptr[dsa.ia[t]];
         A_ind[at] = dsa.ja[t];

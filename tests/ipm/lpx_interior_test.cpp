@@ -406,17 +406,105 @@ TEST(LpxInterior, EmptyProblemOrStandardFormStoresNothing) {
     }
 }
 
-TEST(LpxInterior, MemoryComesBackAfterEveryOutcome) {
-    ovx_test::MemSnapshot before;
-    {
-        Prob optimal, infeasible;
-        build_every_type(optimal);
-        build_infeasible(infeasible);
-        EXPECT_EQ(quiet_interior(optimal), LPX_E_OK);
-        int ret = quiet_interior(infeasible);
-        EXPECT_TRUE(ret == LPX_E_NOFEAS || ret == LPX_E_NOCONV);
+// x1 = 1e120, x1 >= 0, with a zero objective: the gap b'y starts near 1e120
+// and shrinks about tenfold per iteration, so that after 100 iterations it is
+// still far above 1e-8 while the merit has fallen all the time.
+void build_far_right_hand_side(LPX *lp) {
+    lpx_add_rows(lp, 1);
+    lpx_add_cols(lp, 1);
+    lpx_set_row_bnds(lp, 1, LPX_FX, 1e120, 1e120);
+    lpx_set_col_bnds(lp, 1, LPX_LO, 0.0, 0.0);
+    const int ia[] = {0, 1}, ja[] = {0, 1};
+    const double ar[] = {0, 1};
+    lpx_load_matrix(lp, 1, ia, ja, ar);
+}
+
+// x1 = 2 and a fixed row 0 = 1 without coefficients: the second pivot of
+// A*D*A' is zero and replaced, and the residual of that row fails the test of
+// the first Newton system.
+void build_empty_fixed_row(LPX *lp) {
+    lpx_add_rows(lp, 2);
+    lpx_add_cols(lp, 1);
+    lpx_set_row_bnds(lp, 1, LPX_FX, 2.0, 2.0);
+    lpx_set_row_bnds(lp, 2, LPX_FX, 1.0, 1.0);
+    lpx_set_col_bnds(lp, 1, LPX_LO, 0.0, 0.0);
+    lpx_set_obj_coef(lp, 1, 1.0);
+    const int ia[] = {0, 1}, ja[] = {0, 1};
+    const double ar[] = {0, 1};
+    lpx_load_matrix(lp, 1, ia, ja, ar);
+}
+
+// The outcome line of each result of ipm_main.
+const char *outcome_line(int ret) {
+    switch (ret) {
+    case LPX_E_OK:
+        return "OPTIMAL SOLUTION FOUND";
+    case LPX_E_NOFEAS:
+        return "PROBLEM HAS NO FEASIBLE PRIMAL OR DUAL SOLUTION";
+    case LPX_E_NOCONV:
+        return "NO CONVERGENCE; SEARCH TERMINATED";
+    case LPX_E_ITLIM:
+        return "ITERATIONS LIMIT EXCEEDED; SEARCH TERMINATED";
+    case LPX_E_INSTAB:
+        return "NUMERIC INSTABILITY; SEARCH TERMINATED";
+    default:
+        return "";
     }
-    EXPECT_TRUE(before.unchanged());
+}
+
+TEST(LpxInterior, MemoryComesBackAfterEveryOutcome) {
+    struct Case {
+        const char *what;
+        void (*build)(LPX *);
+        int ret, alt_ret; // the result, or the other one it may be
+        int best_iter;    // the iteration named as the best point; -1: not checked
+    };
+    const Case cases[] = {
+        {"optimal", build_every_type, LPX_E_OK, LPX_E_OK, -1},
+        {"infeasible", build_infeasible, LPX_E_NOFEAS, LPX_E_NOCONV, -1},
+        {"iteration limit", build_far_right_hand_side, LPX_E_ITLIM, LPX_E_ITLIM, 100},
+        {"numeric instability", build_empty_fixed_row, LPX_E_INSTAB, LPX_E_INSTAB, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ovx_test::MemSnapshot before;
+        {
+            Prob lp;
+            c.build(lp);
+            MessageLog log;
+            int ret = lpx_interior(lp);
+            EXPECT_TRUE(ret == c.ret || ret == c.alt_ret) << ret;
+            EXPECT_EQ(lpx_ipt_status(lp), ret == LPX_E_OK ? LPX_T_OPT : LPX_T_UNDEF);
+            const std::vector<std::string> &lines = log.lines();
+            ASSERT_GE(lines.size(), 2u);
+            if (ret == LPX_E_OK) {
+                EXPECT_EQ(lines.back(), outcome_line(ret));
+            } else {
+                EXPECT_EQ(lines[lines.size() - 2], outcome_line(ret));
+                if (c.best_iter >= 0) {
+                    EXPECT_TRUE(std::regex_match(
+                        lines.back(), std::regex("The best point .{17} was reached on iteration " +
+                                                 std::to_string(c.best_iter))))
+                        << lines.back();
+                }
+            }
+        }
+        EXPECT_TRUE(before.unchanged());
+    }
+}
+
+TEST(LpxInterior, IterationLimitEndsAfterTheDisplayLineOfIteration100) {
+    Prob lp;
+    build_far_right_hand_side(lp);
+    MessageLog log;
+    ASSERT_EQ(lpx_interior(lp), LPX_E_ITLIM);
+    std::vector<std::string> display = display_lines(log);
+    ASSERT_EQ(display.size(), 101u);
+    EXPECT_EQ(display.back().substr(0, 4), "100:");
+    // The last point is the best one, and it is stored: x1 at its value.
+    EXPECT_EQ(lpx_ipt_status(lp), LPX_T_UNDEF);
+    EXPECT_NEAR(lpx_ipt_col_prim(lp, 1), 1e120, 1e-12 * 1e120);
+    EXPECT_NEAR(lpx_ipt_row_prim(lp, 1), 1e120, 1e-12 * 1e120);
 }
 
 TEST(IpmMainDeathTest, EmptyStandardFormIsAnAssertion) {
