@@ -14,6 +14,11 @@ void luf_alloc_sva(LUF *luf, int size) {
     luf->sv_val = alloc<double>(1 + size);
 }
 
+void luf_free_sva(LUF *luf) {
+    lib_ufree(luf->sv_ndx);
+    lib_ufree(luf->sv_val);
+}
+
 void luf_remove_from_col(LUF *luf, int j, int i) {
     int *sv_ndx = luf->sv_ndx;
     double *sv_val = luf->sv_val;
@@ -62,10 +67,17 @@ Line line_of(LUF *luf, int node) {
     return {luf->vc_ptr, luf->vc_len, luf->vc_cap, node - luf->n};
 }
 
+// Moves len elements of a row or column; during an elimination their
+// partners in the other form follow them to the new locations.
 void move_elements(LUF *luf, int to, int from, int len) {
     if (len == 0 || to == from) return;
     std::memmove(&luf->sv_ndx[to], &luf->sv_ndx[from], sizeof(int) * static_cast<size_t>(len));
     std::memmove(&luf->sv_val[to], &luf->sv_val[from], sizeof(double) * static_cast<size_t>(len));
+    int *map = ovx::luf_private(luf)->sv_map;
+    if (map == nullptr) return;
+    std::memmove(&map[to], &map[from], sizeof(int) * static_cast<size_t>(len));
+    for (int t = to; t < to + len; t++)
+        if (map[t] != 0) map[map[t]] = t;
 }
 
 // Moves the row or column of a node to the free part with capacity cap.
@@ -105,7 +117,18 @@ LUF *luf_create(int n, int sv_size) {
     if (sv_size < 0 || sv_size == INT_MAX)
         lib_fault("luf_create: sv_size = %d; invalid parameter", sv_size);
     if (sv_size == 0) sv_size = n * 5 + 50;
-    LUF *luf = ovx::alloc<LUF>(1);
+    ovx::LufPrivate *lp = ovx::alloc<ovx::LufPrivate>(1);
+    LUF *luf = &lp->luf;
+    lp->sv_map = nullptr;
+    lp->mark = ovx::alloc<int>(1 + n);
+    lp->list = ovx::alloc<int>(1 + n);
+    lp->stack = ovx::alloc<int>(1 + n);
+    lp->edge = ovx::alloc<int>(1 + n);
+    lp->vec = ovx::alloc<double>(1 + n);
+    for (int i = 0; i <= n; i++) {
+        lp->mark[i] = 0;
+        lp->vec[i] = 0.0;
+    }
     luf->n = n;
     luf->valid = 1;
     luf->fr_ptr = ovx::alloc<int>(1 + n);
@@ -302,13 +325,18 @@ void luf_delete(LUF *luf) {
     lib_ufree(luf->pp_col);
     lib_ufree(luf->qq_row);
     lib_ufree(luf->qq_col);
-    lib_ufree(luf->sv_ndx);
-    lib_ufree(luf->sv_val);
+    ovx::luf_free_sva(luf);
     lib_ufree(luf->sv_prev);
     lib_ufree(luf->sv_next);
     lib_ufree(luf->flag);
     lib_ufree(luf->work);
-    lib_ufree(luf);
+    ovx::LufPrivate *lp = ovx::luf_private(luf);
+    lib_ufree(lp->mark);
+    lib_ufree(lp->list);
+    lib_ufree(lp->stack);
+    lib_ufree(lp->edge);
+    lib_ufree(lp->vec);
+    lib_ufree(lp);
 }
 
 } // extern "C"
