@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "env/lib_internal.h"
-#include "ovix/inv.h"
+#include "simplex/inv_internal.h"
 #include "simplex/luf_internal.h"
 
 namespace {
@@ -48,6 +48,82 @@ class Touched {
     int *flag_;
     int count_ = 0;
 };
+
+// A solution of at most this fraction of non-zeros is sought by the sparse
+// solves; denser ones cost less by the dense loops.
+constexpr double kSparseDensity = 0.10;
+
+// Whether a solve of this kind with nnz right-hand side entries goes sparse.
+bool sparse_solve(INV *inv, int dir, ovx::SolveKind kind, int nnz) {
+    double limit = kSparseDensity * inv->m;
+    return nnz <= limit && ovx::inv_private(inv)->density[dir][kind] * inv->m <= limit;
+}
+
+void note_density(INV *inv, int dir, ovx::SolveKind kind, int nnz) {
+    double &d = ovx::inv_private(inv)->density[dir][kind];
+    d = 0.5 * d + 0.5 * static_cast<double>(nnz) / inv->m;
+}
+
+// Positions of the non-zeros of x[1..m], for the dense solves.
+int nonzeros(const double x[], int m, int ind[]) {
+    int nnz = 0;
+    for (int i = 1; i <= m; i++)
+        if (x[i] != 0.0) ind[++nnz] = i;
+    return nnz;
+}
+
+// H*x = b or H'*x = b on a sparse x: the positions that become non-zero join
+// the pattern ind[1..nnz]; the new count is returned.
+int h_solve_sparse(INV *inv, int tr, double x[], int ind[], int nnz) {
+    const int *sv_ndx = inv->luf->sv_ndx;
+    const double *sv_val = inv->luf->sv_val;
+    const int nfs = inv->hh_nfs;
+    if (nfs == 0) return nnz;
+    int *mark = ovx::luf_private(inv->luf)->mark;
+    for (int t = 1; t <= nnz; t++) mark[ind[t]] = 1;
+    if (!tr) {
+        for (int k = 1; k <= nfs; k++) {
+            int i = inv->hh_ndx[k];
+            double s = x[i];
+            for (int ptr = inv->hh_ptr[k], end = ptr + inv->hh_len[k]; ptr < end; ptr++)
+                s -= sv_val[ptr] * x[sv_ndx[ptr]];
+            x[i] = s;
+            if (s != 0.0 && !mark[i]) {
+                mark[i] = 1;
+                ind[++nnz] = i;
+            }
+        }
+    } else {
+        for (int k = nfs; k >= 1; k--) {
+            double s = x[inv->hh_ndx[k]];
+            if (s == 0.0) continue;
+            for (int ptr = inv->hh_ptr[k], end = ptr + inv->hh_len[k]; ptr < end; ptr++) {
+                int j = sv_ndx[ptr];
+                x[j] -= sv_val[ptr] * s;
+                if (!mark[j]) {
+                    mark[j] = 1;
+                    ind[++nnz] = j;
+                }
+            }
+        }
+    }
+    for (int t = 1; t <= nnz; t++) mark[ind[t]] = 0;
+    return nnz;
+}
+
+// The spike: the entries of x listed in ind[1..nnz] that are non-zero and
+// not below the drop tolerance, in increasing order of their rows.
+void save_spike(INV *inv, const double x[], const int ind[], int nnz) {
+    const double eps_tol = inv->luf->eps_tol;
+    int len = 0;
+    for (int t = 1; t <= nnz; t++) {
+        int i = ind[t];
+        if (x[i] != 0.0 && std::fabs(x[i]) >= eps_tol) inv->cc_ndx[++len] = i;
+    }
+    ovx::luf_sort_indices(inv->luf, inv->cc_ndx, len);
+    for (int t = 1; t <= len; t++) inv->cc_val[t] = x[inv->cc_ndx[t]];
+    inv->cc_len = len;
+}
 
 } // namespace
 
@@ -96,28 +172,16 @@ void inv_h_solve(INV *inv, int tr, double x[]) {
 
 void inv_ftran(INV *inv, double x[], int save) {
     if (!inv->valid) lib_fault("inv_ftran: the factorization is not valid");
-    f_solve_at_decomp(inv, 0, x);
-    inv_h_solve(inv, 0, x);
-    if (save) {
-        const double eps_tol = inv->luf->eps_tol;
-        int len = 0;
-        for (int i = 1; i <= inv->m; i++) {
-            if (x[i] != 0.0 && std::fabs(x[i]) >= eps_tol) {
-                len++;
-                inv->cc_ndx[len] = i;
-                inv->cc_val[len] = x[i];
-            }
-        }
-        inv->cc_len = len;
-    }
-    luf_v_solve(inv->luf, 0, x);
+    ovx::Block<int> ind(1 + inv->m);
+    int nnz = nonzeros(x, inv->m, ind.get());
+    ovx::inv_ftran_sparse(inv, x, ind.get(), nnz, save, ovx::kSolveOther);
 }
 
 void inv_btran(INV *inv, double x[]) {
     if (!inv->valid) lib_fault("inv_btran: the factorization is not valid");
-    luf_v_solve(inv->luf, 1, x);
-    inv_h_solve(inv, 1, x);
-    f_solve_at_decomp(inv, 1, x);
+    ovx::Block<int> ind(1 + inv->m);
+    int nnz = nonzeros(x, inv->m, ind.get());
+    ovx::inv_btran_sparse(inv, x, ind.get(), nnz, ovx::kSolveOther);
 }
 
 int inv_update(INV *inv, int j) {
@@ -299,6 +363,50 @@ no_room:
     return 4;
 }
 
+} // extern "C"
+
+namespace ovx {
+
+int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKind kind) {
+    if (!inv->valid) lib_fault("inv_ftran: the factorization is not valid");
+    LUF *luf = inv->luf;
+    if (sparse_solve(inv, 0, kind, nnz)) {
+        nnz = luf_f_solve_sparse(luf, inv->p0_row, inv->p0_col, 0, x, ind, nnz);
+        nnz = h_solve_sparse(inv, 0, x, ind, nnz);
+        if (save) save_spike(inv, x, ind, nnz);
+        nnz = luf_v_solve_sparse(luf, 0, x, ind, nnz);
+    } else {
+        f_solve_at_decomp(inv, 0, x);
+        inv_h_solve(inv, 0, x);
+        if (save) save_spike(inv, x, ind, nonzeros(x, inv->m, ind));
+        luf_v_solve(luf, 0, x);
+        nnz = nonzeros(x, inv->m, ind);
+    }
+    note_density(inv, 0, kind, nnz);
+    return nnz;
+}
+
+int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind) {
+    if (!inv->valid) lib_fault("inv_btran: the factorization is not valid");
+    LUF *luf = inv->luf;
+    if (sparse_solve(inv, 1, kind, nnz)) {
+        nnz = luf_v_solve_sparse(luf, 1, x, ind, nnz);
+        nnz = h_solve_sparse(inv, 1, x, ind, nnz);
+        nnz = luf_f_solve_sparse(luf, inv->p0_row, inv->p0_col, 1, x, ind, nnz);
+    } else {
+        luf_v_solve(luf, 1, x);
+        inv_h_solve(inv, 1, x);
+        f_solve_at_decomp(inv, 1, x);
+        nnz = nonzeros(x, inv->m, ind);
+    }
+    note_density(inv, 1, kind, nnz);
+    return nnz;
+}
+
+} // namespace ovx
+
+extern "C" {
+
 INV *inv_create(int m, int max_upd) {
     // An order whose default area cannot be indexed by int is as invalid as
     // a non-positive one.
@@ -306,7 +414,10 @@ INV *inv_create(int m, int max_upd) {
     // max_upd + 1 elements must be countable.
     if (max_upd < 0 || max_upd == INT_MAX)
         lib_fault("inv_create: max_upd = %d; invalid parameter", max_upd);
-    INV *inv = ovx::alloc<INV>(1);
+    ovx::InvPrivate *ip = ovx::alloc<ovx::InvPrivate>(1);
+    for (auto &dir : ip->density)
+        for (double &d : dir) d = 0.0;
+    INV *inv = &ip->inv;
     inv->m = m;
     inv->valid = 1;
     inv->luf = luf_create(m, 0);
@@ -335,7 +446,7 @@ void inv_delete(INV *inv) {
     lib_ufree(inv->p0_col);
     lib_ufree(inv->cc_ndx);
     lib_ufree(inv->cc_val);
-    lib_ufree(inv);
+    lib_ufree(ovx::inv_private(inv));
 }
 
 } // extern "C"

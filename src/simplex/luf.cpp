@@ -120,11 +120,10 @@ LUF *luf_create(int n, int sv_size) {
     ovx::LufPrivate *lp = ovx::alloc<ovx::LufPrivate>(1);
     LUF *luf = &lp->luf;
     lp->sv_map = nullptr;
+    lp->bits = ovx::alloc<std::uint64_t>(1 + n / 64);
     lp->mark = ovx::alloc<int>(1 + n);
-    lp->list = ovx::alloc<int>(1 + n);
-    lp->stack = ovx::alloc<int>(1 + n);
-    lp->edge = ovx::alloc<int>(1 + n);
     lp->vec = ovx::alloc<double>(1 + n);
+    for (int w = 0; w <= n / 64; w++) lp->bits[w] = 0;
     for (int i = 0; i <= n; i++) {
         lp->mark[i] = 0;
         lp->vec[i] = 0.0;
@@ -331,10 +330,8 @@ void luf_delete(LUF *luf) {
     lib_ufree(luf->flag);
     lib_ufree(luf->work);
     ovx::LufPrivate *lp = ovx::luf_private(luf);
+    lib_ufree(lp->bits);
     lib_ufree(lp->mark);
-    lib_ufree(lp->list);
-    lib_ufree(lp->stack);
-    lib_ufree(lp->edge);
     lib_ufree(lp->vec);
     lib_ufree(lp);
 }

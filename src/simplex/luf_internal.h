@@ -4,6 +4,7 @@
 #define OVIX_SRC_SIMPLEX_LUF_INTERNAL_H
 
 #include <climits>
+#include <cstdint>
 
 #include "ovix/luf.h"
 
@@ -25,12 +26,10 @@ struct LufPrivate {
     // row element has no column entry (the rows that have been pivotal).
     // Every move of the SVA keeps it up to date.  [1+sv_size]
     int *sv_map;
-    // Scratch of the sparse solves, order n: mark and vec are all zero
-    // between solves.
+    // Scratch of the sparse solves, order n, all zero between solves: a bit
+    // per step or index [1+n/64], marks and values [1+n].
+    std::uint64_t *bits;
     int *mark;
-    int *list;
-    int *stack;
-    int *edge;
     double *vec;
 };
 
@@ -41,6 +40,19 @@ inline LufPrivate *luf_private(LUF *luf) {
 // Arrays of the SVA for size locations, element 0 unused, and their release.
 void luf_alloc_sva(LUF *luf, int size);
 void luf_free_sva(LUF *luf);
+
+// Sparse forms of the solves.  x is dense; ind[1..nnz] lists, without
+// repeats, the positions where the right-hand side may be non-zero, and on
+// return the positions where the solution may be; the new count is
+// returned.  Only the steps the right-hand side reaches are visited, in the
+// order of the dense solves, so the results agree with theirs to the last
+// bit.  The F solves take the row permutation under which F was built.
+int luf_f_solve_sparse(LUF *luf, const int pp_row[], const int pp_col[], int tr, double x[],
+                       int ind[], int nnz);
+int luf_v_solve_sparse(LUF *luf, int tr, double x[], int ind[], int nnz);
+
+// Puts ind[1..nnz] (distinct indices 1..n) in increasing order.
+void luf_sort_indices(LUF *luf, int ind[], int nnz);
 
 // Removes the element in row i from column j of V (values moved along).
 void luf_remove_from_col(LUF *luf, int j, int i);

@@ -1,0 +1,35 @@
+// Sparse forms of the solves with a basis factorization.
+
+#ifndef OVIX_SRC_SIMPLEX_INV_INTERNAL_H
+#define OVIX_SRC_SIMPLEX_INV_INTERNAL_H
+
+#include "ovix/inv.h"
+
+namespace ovx {
+
+// The kinds of right-hand sides whose solutions tend to differ in density.
+enum SolveKind { kSolveOther, kSolveColumn, kSolveUnit, kSolveWeights, kSolveKinds };
+
+// What the library keeps beside the fields of a basis factorization.  Every
+// INV is allocated as the first member of one of these by inv_create.
+struct InvPrivate {
+    INV inv;
+    // Running estimates of the density of the solutions of each kind of
+    // solve (forward, backward), which choose between sparse and dense solves.
+    double density[2][kSolveKinds];
+};
+
+inline InvPrivate *inv_private(INV *inv) {
+    return reinterpret_cast<InvPrivate *>(inv);
+}
+
+// B*x = b (inv_ftran) and B'*x = b (inv_btran) with x dense and ind[1..nnz]
+// the positions where b may be non-zero, without repeats; on return ind
+// lists the positions where x may be non-zero and the count is returned.
+// The results agree with those of the dense solves to the last bit.
+int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKind kind);
+int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind);
+
+} // namespace ovx
+
+#endif
