@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "env/lib_internal.h"
+#include "simplex/index_bits.h"
 #include "simplex/inv_internal.h"
 #include "simplex/luf_internal.h"
 
@@ -64,14 +65,6 @@ void note_density(INV *inv, int dir, ovx::SolveKind kind, int nnz) {
     d = 0.5 * d + 0.5 * static_cast<double>(nnz) / inv->m;
 }
 
-// Positions of the non-zeros of x[1..m], for the dense solves.
-int nonzeros(const double x[], int m, int ind[]) {
-    int nnz = 0;
-    for (int i = 1; i <= m; i++)
-        if (x[i] != 0.0) ind[++nnz] = i;
-    return nnz;
-}
-
 // H*x = b or H'*x = b on a sparse x: the positions that become non-zero join
 // the pattern ind[1..nnz]; the new count is returned.
 int h_solve_sparse(INV *inv, int tr, double x[], int ind[], int nnz) {
@@ -111,16 +104,17 @@ int h_solve_sparse(INV *inv, int tr, double x[], int ind[], int nnz) {
     return nnz;
 }
 
-// The spike: the entries of x listed in ind[1..nnz] that are non-zero and
-// not below the drop tolerance, in increasing order of their rows.
-void save_spike(INV *inv, const double x[], const int ind[], int nnz) {
+// The spike: the entries of x listed in ind[1..nnz] (in increasing order if
+// sorted) that are non-zero and not below the drop tolerance, in increasing
+// order of their rows.
+void save_spike(INV *inv, const double x[], const int ind[], int nnz, bool sorted) {
     const double eps_tol = inv->luf->eps_tol;
     int len = 0;
     for (int t = 1; t <= nnz; t++) {
         int i = ind[t];
         if (x[i] != 0.0 && std::fabs(x[i]) >= eps_tol) inv->cc_ndx[++len] = i;
     }
-    ovx::luf_sort_indices(inv->luf, inv->cc_ndx, len);
+    if (!sorted) ovx::luf_sort_indices(inv->luf, inv->cc_ndx, len);
     for (int t = 1; t <= len; t++) inv->cc_val[t] = x[inv->cc_ndx[t]];
     inv->cc_len = len;
 }
@@ -173,14 +167,14 @@ void inv_h_solve(INV *inv, int tr, double x[]) {
 void inv_ftran(INV *inv, double x[], int save) {
     if (!inv->valid) lib_fault("inv_ftran: the factorization is not valid");
     ovx::Block<int> ind(1 + inv->m);
-    int nnz = nonzeros(x, inv->m, ind.get());
+    int nnz = ovx::nonzero_positions(x, inv->m, ind.get());
     ovx::inv_ftran_sparse(inv, x, ind.get(), nnz, save, ovx::kSolveOther);
 }
 
 void inv_btran(INV *inv, double x[]) {
     if (!inv->valid) lib_fault("inv_btran: the factorization is not valid");
     ovx::Block<int> ind(1 + inv->m);
-    int nnz = nonzeros(x, inv->m, ind.get());
+    int nnz = ovx::nonzero_positions(x, inv->m, ind.get());
     ovx::inv_btran_sparse(inv, x, ind.get(), nnz, ovx::kSolveOther);
 }
 
@@ -373,14 +367,15 @@ int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKi
     if (sparse_solve(inv, 0, kind, nnz)) {
         nnz = luf_f_solve_sparse(luf, inv->p0_row, inv->p0_col, 0, x, ind, nnz);
         nnz = h_solve_sparse(inv, 0, x, ind, nnz);
-        if (save) save_spike(inv, x, ind, nnz);
+        if (save) save_spike(inv, x, ind, nnz, false);
         nnz = luf_v_solve_sparse(luf, 0, x, ind, nnz);
+        luf_sort_indices(luf, ind, nnz);
     } else {
         f_solve_at_decomp(inv, 0, x);
         inv_h_solve(inv, 0, x);
-        if (save) save_spike(inv, x, ind, nonzeros(x, inv->m, ind));
+        if (save) save_spike(inv, x, ind, ovx::nonzero_positions(x, inv->m, ind), true);
         luf_v_solve(luf, 0, x);
-        nnz = nonzeros(x, inv->m, ind);
+        nnz = ovx::nonzero_positions(x, inv->m, ind);
     }
     note_density(inv, 0, kind, nnz);
     return nnz;
@@ -393,11 +388,12 @@ int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind) {
         nnz = luf_v_solve_sparse(luf, 1, x, ind, nnz);
         nnz = h_solve_sparse(inv, 1, x, ind, nnz);
         nnz = luf_f_solve_sparse(luf, inv->p0_row, inv->p0_col, 1, x, ind, nnz);
+        luf_sort_indices(luf, ind, nnz);
     } else {
         luf_v_solve(luf, 1, x);
         inv_h_solve(inv, 1, x);
         f_solve_at_decomp(inv, 1, x);
-        nnz = nonzeros(x, inv->m, ind);
+        nnz = ovx::nonzero_positions(x, inv->m, ind);
     }
     note_density(inv, 1, kind, nnz);
     return nnz;

@@ -25,7 +25,8 @@ inline InvPrivate *inv_private(INV *inv) {
 
 // B*x = b (inv_ftran) and B'*x = b (inv_btran) with x dense and ind[1..nnz]
 // the positions where b may be non-zero, without repeats; on return ind
-// lists the positions where x may be non-zero and the count is returned.
+// lists the positions where x may be non-zero, in increasing order, and the
+// count is returned.
 // The results agree with those of the dense solves to the last bit.
 int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKind kind);
 int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind);

@@ -2,56 +2,8 @@
 // sparse right-hand side reaches.
 
 #include "env/lib_internal.h"
+#include "simplex/index_bits.h"
 #include "simplex/luf_internal.h"
-
-namespace {
-
-// The steps (or indices) 1..n waiting to be processed, as bits of a word
-// array that is all zero between solves.  A triangular solve only ever adds
-// steps beyond the one it processes, so taking the lowest (or highest) step
-// each time visits them in the order of the dense loop.
-class StepSet {
-  public:
-    explicit StepSet(std::uint64_t *bits) : bits_(bits) {}
-
-    void add(int k) {
-        int w = k >> 6;
-        bits_[w] |= std::uint64_t{1} << (k & 63);
-        if (w < lo_) lo_ = w;
-        if (w > hi_) hi_ = w;
-    }
-
-    // The lowest step, taken out of the set; 0 when the set is empty.
-    int take_lowest() {
-        for (; lo_ <= hi_; lo_++) {
-            std::uint64_t word = bits_[lo_];
-            if (word != 0) {
-                bits_[lo_] = word & (word - 1);
-                return (lo_ << 6) | __builtin_ctzll(word);
-            }
-        }
-        return 0;
-    }
-
-    // The highest step, taken out of the set; 0 when the set is empty.
-    int take_highest() {
-        for (; hi_ >= lo_; hi_--) {
-            std::uint64_t word = bits_[hi_];
-            if (word != 0) {
-                int b = 63 - __builtin_clzll(word);
-                bits_[hi_] = word & ~(std::uint64_t{1} << b);
-                return (hi_ << 6) | b;
-            }
-        }
-        return 0;
-    }
-
-  private:
-    std::uint64_t *bits_;
-    int lo_ = INT_MAX, hi_ = -1;
-};
-
-} // namespace
 
 namespace ovx {
 
@@ -59,7 +11,7 @@ int luf_f_solve_sparse(LUF *luf, const int pp_row[], const int pp_col[], int tr,
                        int ind[], int nnz) {
     const int *sv_ndx = luf->sv_ndx;
     const double *sv_val = luf->sv_val;
-    StepSet steps(luf_private(luf)->bits);
+    IndexBits steps(luf_private(luf)->bits);
     for (int t = 1; t <= nnz; t++) steps.add(pp_col[ind[t]]);
     nnz = 0;
     if (!tr) {
@@ -97,7 +49,7 @@ int luf_v_solve_sparse(LUF *luf, int tr, double x[], int ind[], int nnz) {
     // b takes the right-hand side out of x, which receives the solution in
     // the other numbering (columns for rows and back).
     double *b = luf_private(luf)->vec;
-    StepSet steps(luf_private(luf)->bits);
+    IndexBits steps(luf_private(luf)->bits);
     for (int t = 1; t <= nnz; t++) {
         int r = ind[t];
         b[r] = x[r];
@@ -140,9 +92,7 @@ int luf_v_solve_sparse(LUF *luf, int tr, double x[], int ind[], int nnz) {
 }
 
 void luf_sort_indices(LUF *luf, int ind[], int nnz) {
-    StepSet set(luf_private(luf)->bits);
-    for (int t = 1; t <= nnz; t++) set.add(ind[t]);
-    for (int t = 1; t <= nnz; t++) ind[t] = set.take_lowest();
+    sort_indices(luf_private(luf)->bits, ind, nnz);
 }
 
 } // namespace ovx

@@ -4,6 +4,7 @@
 #define OVIX_SRC_SIMPLEX_SPX_INTERNAL_H
 
 #include <cfloat>
+#include <cstdint>
 
 #include "env/lib_internal.h"
 #include "ovix/lpx.h"
@@ -30,6 +31,88 @@ double reduced_cost(const SPX *spx, int k);
 
 // N_k'*x for the column of variable k in (I | -A).
 double column_dot(const SPX *spx, int k, const double x[]);
+
+// The positions where a vector may be non-zero, in increasing order; the
+// vector is zero everywhere else.
+struct Pattern {
+    int *ind; // [1+dim]
+    int nnz;
+};
+
+// Patterns of the vectors of an iteration and scratch, so that every step
+// costs what the sparsity of its data allows.  A search keeps one for its
+// whole run; the workspace routines called on their own make one for the
+// call.
+class Sparse {
+  public:
+    explicit Sparse(const SPX *spx);
+    Sparse(const Sparse &) = delete;
+    Sparse &operator=(const Sparse &) = delete;
+    ~Sparse();
+
+    // Patterns of rho, aq and ap, and of the first m entries of work.
+    Pattern rho, aq, ap, w;
+    // Non-basic positions of fixed variables (status LPX_NS) and basic
+    // positions of free variables: the weights and reduced costs that the
+    // updates set whatever the table holds.
+    Pattern fixed, free;
+    // The position whose weight the last update left below the floor, to be
+    // replaced by the next update; 0 if none.
+    int low_weight = 0;
+    // Elements of the structural columns of the non-basic variables.
+    long long nonbasic_nnz = 0;
+    // Sums by structural column (acc, zero between uses; the columns it
+    // holds in cols), marks by column or row (zero between uses), and the
+    // products of the weight update by non-basic position (prod).
+    double *acc;
+    int *cols;
+    unsigned char *mark;
+    double *prod;
+    // Bits for ordering positions, all zero between uses.
+    std::uint64_t *bits;
+
+    // Lists fixed and free and counts nonbasic_nnz from the statuses.
+    void build_lists(const SPX *spx);
+    // Keeps them after a basis change (p > 0) that spx_change_basis made.
+    void note_basis_change(const SPX *spx);
+
+  private:
+    int *blocks_[8];
+};
+
+// Products of x with the structural columns through the rows of A: for the
+// rows i of pat, in increasing order, x[i]*a_ic is added to sp.acc[c].  If
+// listed, the columns whose sums are non-zero are listed in
+// sp.cols[1..count], possibly more than once; otherwise, or if they would be
+// too many, all columns are.  The count is returned.  The caller takes the
+// sums out and clears them.
+int row_products(const SPX *spx, const double x[], const Pattern &pat, Sparse &sp, bool listed);
+
+// Elements that a product through the rows of pat would visit.
+long long row_work(const SPX *spx, const double x[], const Pattern &pat);
+
+// The sums through the rows add into independent locations, while a sum
+// over a column waits for each addition in turn: products are taken through
+// the rows while they visit at most this many times the elements of the
+// columns.
+constexpr double kRowwiseShare = 2.0;
+
+// The forms of the workspace routines that work on patterns.  Each output
+// vector must be zero outside its pattern on entry; on return the pattern
+// lists its new non-zeros.
+void eval_col(SPX *spx, int j, double col[], Pattern &pat, int save);
+void eval_rho(SPX *spx, int i, double rho[], Pattern &pat);
+void eval_row(SPX *spx, const double rho[], const Pattern &rho_pat, double row[], Pattern &row_pat,
+              Sparse &sp);
+void update_bbar(SPX *spx, double *obj, const Pattern &aq);
+void update_pi(SPX *spx, const Pattern &rho);
+void update_cbar(SPX *spx, int all, const Pattern &ap, const Pattern &fixed);
+int prim_chuzr(SPX *spx, double tol, const Pattern &aq);
+int dual_chuzc(SPX *spx, double tol, const Pattern &ap);
+// The weight updates leave the weights outside the patterns as they were,
+// apart from those of sp.fixed (sp.free) and sp.low_weight.
+void update_gvec(SPX *spx, Sparse &sp);
+void update_dvec(SPX *spx, Sparse &sp);
 
 } // namespace ovx::spx
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "simplex/index_bits.h"
+#include "simplex/inv_internal.h"
 #include "simplex/spx_internal.h"
 
 using namespace ovx::spx;
@@ -19,14 +21,15 @@ inline double widened(double teta) {
     return teta * (1.0 + 3.0 * DBL_EPSILON);
 }
 
-// Negates x[1..len] (used to turn a decreasing variable into an increasing one).
-void negate(double x[], int len) {
-    for (int i = 1; i <= len; i++) x[i] = -x[i];
+// Negates x on its pattern (used to turn a decreasing variable into an
+// increasing one).
+void negate(double x[], const Pattern &pat) {
+    for (int t = 1; t <= pat.nnz; t++) x[pat.ind[t]] = -x[pat.ind[t]];
 }
 
-double max_abs(const double x[], int len) {
+double max_abs(const double x[], const Pattern &pat) {
     double big = 0.0;
-    for (int i = 1; i <= len; i++) big = std::fmax(big, std::fabs(x[i]));
+    for (int t = 1; t <= pat.nnz; t++) big = std::fmax(big, std::fabs(x[pat.ind[t]]));
     return big;
 }
 
@@ -104,6 +107,251 @@ double weight_of(const SPX *spx, int self, const double vec[], int len, VarOf va
 
 } // namespace
 
+namespace ovx::spx {
+
+int prim_chuzr(SPX *spx, double tol, const Pattern &aq_pat) {
+    int m = spx->m, n = spx->n, q = spx->q;
+    xassert(1 <= q && q <= n);
+    double *aq = spx->aq;
+    bool flipped = sense(spx) * spx->cbar[q] > 0.0;
+    if (flipped) negate(aq, aq_pat);
+    double eps = spx->tol_piv * (1.0 + max_abs(aq, aq_pat));
+    int kq = spx->indx[m + q];
+    bool db = spx->typx[kq] == LPX_DB;
+    double range = db ? spx->ub[kq] - spx->lb[kq] : 0.0;
+    int p, p_tag = 0;
+    double teta, big;
+    if (db) {
+        p = -1;
+        teta = range + tol;
+        big = 1.0;
+    } else {
+        p = 0;
+        teta = DBL_MAX;
+        big = 0.0;
+    }
+    for (int t = 1; t <= aq_pat.nnz; t++) {
+        int i = aq_pat.ind[t];
+        double alfa = aq[i], ratio;
+        int tag;
+        if (alfa == 0.0 || !primal_ratio(spx, i, alfa, eps, tol, &ratio, &tag)) continue;
+        if (ratio < teta || (ratio == teta && std::fabs(alfa) > big)) {
+            p = i;
+            p_tag = tag;
+            teta = ratio;
+            big = std::fabs(alfa);
+        }
+    }
+    if (tol != 0.0 && p != 0) {
+        double bound = widened(teta);
+        if (db && range <= bound) {
+            p = -1;
+            p_tag = 0;
+        } else {
+            p = 0;
+            big = 0.0;
+            for (int t = 1; t <= aq_pat.nnz; t++) {
+                int i = aq_pat.ind[t];
+                double alfa = aq[i], ratio;
+                int tag;
+                if (alfa == 0.0 || !primal_ratio(spx, i, alfa, eps, 0.0, &ratio, &tag)) continue;
+                if (ratio <= bound && std::fabs(alfa) > big) {
+                    p = i;
+                    p_tag = tag;
+                    big = std::fabs(alfa);
+                }
+            }
+            xassert(1 <= p && p <= m);
+        }
+    }
+    if (flipped) negate(aq, aq_pat);
+    spx->p = p;
+    spx->p_tag = p_tag;
+    return 0;
+}
+
+int dual_chuzc(SPX *spx, double tol, const Pattern &ap_pat) {
+    int m = spx->m, n = spx->n, p = spx->p, p_tag = spx->p_tag;
+    xassert(1 <= p && p <= m);
+    xassert(p_tag == LPX_NL || p_tag == LPX_NU);
+    double *ap = spx->ap;
+    bool flipped = p_tag == LPX_NU;
+    if (flipped) negate(ap, ap_pat);
+    double s = sense(spx);
+    double eps = spx->tol_piv * (1.0 + max_abs(ap, ap_pat));
+    int q = 0;
+    double teta = DBL_MAX, big = 0.0;
+    for (int t = 1; t <= ap_pat.nnz; t++) {
+        int j = ap_pat.ind[t];
+        double alfa = ap[j], ratio;
+        if (alfa == 0.0 || !dual_ratio(spx, j, alfa, eps, tol, s, &ratio)) continue;
+        if (ratio < teta || (ratio == teta && std::fabs(alfa) > big)) {
+            q = j;
+            teta = ratio;
+            big = std::fabs(alfa);
+        }
+    }
+    if (tol != 0.0 && q != 0) {
+        double bound = widened(teta);
+        q = 0;
+        big = 0.0;
+        for (int t = 1; t <= ap_pat.nnz; t++) {
+            int j = ap_pat.ind[t];
+            double alfa = ap[j], ratio;
+            if (alfa == 0.0 || !dual_ratio(spx, j, alfa, eps, 0.0, s, &ratio)) continue;
+            if (ratio <= bound && std::fabs(alfa) > big) {
+                q = j;
+                big = std::fabs(alfa);
+            }
+        }
+        xassert(1 <= q && q <= n);
+    }
+    if (flipped) negate(ap, ap_pat);
+    spx->q = q;
+    return 0;
+}
+
+// The products u[j] = (column of xN[j] in (I | -A))'*w for the positions j
+// of the row pattern that the primal update needs, through the rows of A
+// where w is sparse and through the columns otherwise; into sp.prod.
+void weight_products(SPX *spx, Sparse &sp, const double w[]) {
+    int m = spx->m, q = spx->q;
+    const int *indx = spx->indx, *ac_ptr = spx->ac_ptr;
+    const double *ap = spx->ap;
+    long long col_work = 0;
+    for (int t = 1; t <= sp.ap.nnz; t++) {
+        int j = sp.ap.ind[t], k = indx[m + j];
+        if (k > m) col_work += ac_ptr[k - m + 1] - ac_ptr[k - m];
+    }
+    long long work = row_work(spx, w, sp.w);
+    if (work > kRowwiseShare * static_cast<double>(col_work)) {
+        for (int t = 1; t <= sp.ap.nnz; t++) {
+            int j = sp.ap.ind[t];
+            if (j != q && ap[j] != 0.0) sp.prod[j] = column_dot(spx, indx[m + j], w);
+        }
+        return;
+    }
+    int count = row_products(spx, w, sp.w, sp, work <= spx->n);
+    for (int t = 1; t <= sp.ap.nnz; t++) {
+        int j = sp.ap.ind[t], k = indx[m + j];
+        if (j == q || ap[j] == 0.0) continue;
+        // The sum with its sign changed is the negated sum, to the last bit.
+        sp.prod[j] = k <= m ? w[k] : -sp.acc[k - m];
+    }
+    for (int t = 1; t <= count; t++) sp.acc[sp.cols[t]] = 0.0;
+}
+
+void update_gvec(SPX *spx, Sparse &sp) {
+    int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
+    const int *indx = spx->indx, *refsp = spx->refsp;
+    const double *ap = spx->ap, *aq = spx->aq;
+    double *gvec = spx->gvec, *w = spx->work;
+    xassert(1 <= p && p <= m);
+    xassert(1 <= q && q <= n);
+    double ap_q = ap[q];
+    xassert(ap_q != 0.0);
+    if (spx->ref_cnt <= 0) {
+        spx_reset_refsp(spx);
+        sp.low_weight = 0;
+        return;
+    }
+    spx->ref_cnt--;
+    for (int t = 1; t <= sp.w.nnz; t++) w[sp.w.ind[t]] = 0.0;
+    double sigma = 0.0;
+    int nnz = 0;
+    for (int t = 1; t <= sp.aq.nnz; t++) {
+        int i = sp.aq.ind[t];
+        if (i != p && refsp[indx[i]] && aq[i] != 0.0) {
+            w[i] = aq[i];
+            sigma += aq[i] * aq[i];
+            sp.w.ind[++nnz] = i;
+        }
+    }
+    sp.w.nnz = inv_btran_sparse(spx->inv, w, sp.w.ind, nnz, kSolveWeights);
+    weight_products(spx, sp, w);
+    double r_p = refsp[indx[p]] ? 1.0 : 0.0, r_q = refsp[indx[m + q]] ? 1.0 : 0.0;
+    for (int t = 1; t <= sp.ap.nnz; t++) {
+        int j = sp.ap.ind[t];
+        if (j == q) continue;
+        int k = indx[m + j];
+        if (spx->tagx[k] == LPX_NS) continue;
+        double a = ap[j], g = gvec[j];
+        // With t = 0 the weight keeps its value and needs no column product.
+        if (a != 0.0) {
+            double tt = a / ap_q;
+            double u = 2.0 * sp.prod[j];
+            g = g - r_p * a * a + tt * (u + tt * sigma) + r_q * tt * tt;
+        }
+        gvec[j] = g < kWeightFloor ? 1.0 : g;
+    }
+    for (int t = 1; t <= sp.fixed.nnz; t++)
+        if (sp.fixed.ind[t] != q) gvec[sp.fixed.ind[t]] = 1.0;
+    int low = sp.low_weight;
+    if (low != 0 && low != q && gvec[low] < kWeightFloor) gvec[low] = 1.0;
+    gvec[q] = r_p + sigma / (ap_q * ap_q) + r_q / (ap_q * ap_q);
+    sp.low_weight = gvec[q] < kWeightFloor ? q : 0;
+}
+
+void update_dvec(SPX *spx, Sparse &sp) {
+    int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
+    const int *indx = spx->indx, *refsp = spx->refsp;
+    const double *ap = spx->ap, *aq = spx->aq;
+    double *dvec = spx->dvec, *w = spx->work;
+    xassert(1 <= p && p <= m);
+    xassert(1 <= q && q <= n);
+    double aq_p = aq[p];
+    xassert(aq_p != 0.0);
+    if (spx->ref_cnt <= 0) {
+        spx_reset_refsp(spx);
+        sp.low_weight = 0;
+        return;
+    }
+    spx->ref_cnt--;
+    for (int t = 1; t <= sp.w.nnz; t++) w[sp.w.ind[t]] = 0.0;
+    unsigned char *mark = sp.mark;
+    double sigma = 0.0;
+    int nnz = 0;
+    for (int t = 1; t <= sp.ap.nnz; t++) {
+        int j = sp.ap.ind[t];
+        if (j == q || ap[j] == 0.0) continue;
+        int k = indx[m + j];
+        if (!refsp[k]) continue;
+        double a = ap[j];
+        sigma += a * a;
+        if (k <= m) {
+            w[k] += a;
+            if (!mark[k]) mark[k] = 1, sp.w.ind[++nnz] = k;
+        } else {
+            for (int t1 = spx->ac_ptr[k - m]; t1 < spx->ac_ptr[k - m + 1]; t1++) {
+                int i = spx->ac_ind[t1];
+                w[i] -= a * spx->ac_val[t1];
+                if (!mark[i]) mark[i] = 1, sp.w.ind[++nnz] = i;
+            }
+        }
+    }
+    for (int t = 1; t <= nnz; t++) mark[sp.w.ind[t]] = 0;
+    sp.w.nnz = inv_ftran_sparse(spx->inv, w, sp.w.ind, nnz, 0, kSolveWeights);
+    double r_p = refsp[indx[p]] ? 1.0 : 0.0, r_q = refsp[indx[m + q]] ? 1.0 : 0.0;
+    for (int t = 1; t <= sp.aq.nnz; t++) {
+        int i = sp.aq.ind[t];
+        if (i == p || spx->typx[indx[i]] == LPX_FR) continue;
+        double d = dvec[i];
+        if (aq[i] != 0.0) {
+            double tt = aq[i] / aq_p;
+            d = d - r_q * aq[i] * aq[i] + tt * (2.0 * w[i] + tt * sigma) + r_p * tt * tt;
+        }
+        dvec[i] = d < kWeightFloor ? 1.0 : d;
+    }
+    for (int t = 1; t <= sp.free.nnz; t++)
+        if (sp.free.ind[t] != p) dvec[sp.free.ind[t]] = 1.0;
+    int low = sp.low_weight;
+    if (low != 0 && low != p && dvec[low] < kWeightFloor) dvec[low] = 1.0;
+    dvec[p] = r_q + sigma / (aq_p * aq_p) + r_p / (aq_p * aq_p);
+    sp.low_weight = dvec[p] < kWeightFloor ? p : 0;
+}
+
+} // namespace ovx::spx
+
 extern "C" {
 
 int spx_prim_chuzc(SPX *spx, double tol) {
@@ -161,62 +409,9 @@ int spx_prim_chuzc(SPX *spx, double tol) {
 }
 
 int spx_prim_chuzr(SPX *spx, double tol) {
-    int m = spx->m, n = spx->n, q = spx->q;
-    xassert(1 <= q && q <= n);
-    double *aq = spx->aq;
-    bool flipped = sense(spx) * spx->cbar[q] > 0.0;
-    if (flipped) negate(aq, m);
-    double eps = spx->tol_piv * (1.0 + max_abs(aq, m));
-    int kq = spx->indx[m + q];
-    bool db = spx->typx[kq] == LPX_DB;
-    double range = db ? spx->ub[kq] - spx->lb[kq] : 0.0;
-    int p, p_tag = 0;
-    double teta, big;
-    if (db) {
-        p = -1;
-        teta = range + tol;
-        big = 1.0;
-    } else {
-        p = 0;
-        teta = DBL_MAX;
-        big = 0.0;
-    }
-    for (int i = 1; i <= m; i++) {
-        double alfa = aq[i], ratio;
-        int tag;
-        if (alfa == 0.0 || !primal_ratio(spx, i, alfa, eps, tol, &ratio, &tag)) continue;
-        if (ratio < teta || (ratio == teta && std::fabs(alfa) > big)) {
-            p = i;
-            p_tag = tag;
-            teta = ratio;
-            big = std::fabs(alfa);
-        }
-    }
-    if (tol != 0.0 && p != 0) {
-        double bound = widened(teta);
-        if (db && range <= bound) {
-            p = -1;
-            p_tag = 0;
-        } else {
-            p = 0;
-            big = 0.0;
-            for (int i = 1; i <= m; i++) {
-                double alfa = aq[i], ratio;
-                int tag;
-                if (alfa == 0.0 || !primal_ratio(spx, i, alfa, eps, 0.0, &ratio, &tag)) continue;
-                if (ratio <= bound && std::fabs(alfa) > big) {
-                    p = i;
-                    p_tag = tag;
-                    big = std::fabs(alfa);
-                }
-            }
-            xassert(1 <= p && p <= m);
-        }
-    }
-    if (flipped) negate(aq, m);
-    spx->p = p;
-    spx->p_tag = p_tag;
-    return 0;
+    ovx::Block<int> ind(1 + spx->m);
+    return prim_chuzr(spx, tol,
+                      Pattern{ind.get(), ovx::nonzero_positions(spx->aq, spx->m, ind.get())});
 }
 
 void spx_dual_chuzr(SPX *spx, double tol) {
@@ -255,42 +450,9 @@ void spx_dual_chuzr(SPX *spx, double tol) {
 }
 
 int spx_dual_chuzc(SPX *spx, double tol) {
-    int m = spx->m, n = spx->n, p = spx->p, p_tag = spx->p_tag;
-    xassert(1 <= p && p <= m);
-    xassert(p_tag == LPX_NL || p_tag == LPX_NU);
-    double *ap = spx->ap;
-    bool flipped = p_tag == LPX_NU;
-    if (flipped) negate(ap, n);
-    double s = sense(spx);
-    double eps = spx->tol_piv * (1.0 + max_abs(ap, n));
-    int q = 0;
-    double teta = DBL_MAX, big = 0.0;
-    for (int j = 1; j <= n; j++) {
-        double alfa = ap[j], ratio;
-        if (alfa == 0.0 || !dual_ratio(spx, j, alfa, eps, tol, s, &ratio)) continue;
-        if (ratio < teta || (ratio == teta && std::fabs(alfa) > big)) {
-            q = j;
-            teta = ratio;
-            big = std::fabs(alfa);
-        }
-    }
-    if (tol != 0.0 && q != 0) {
-        double bound = widened(teta);
-        q = 0;
-        big = 0.0;
-        for (int j = 1; j <= n; j++) {
-            double alfa = ap[j], ratio;
-            if (alfa == 0.0 || !dual_ratio(spx, j, alfa, eps, 0.0, s, &ratio)) continue;
-            if (ratio <= bound && std::fabs(alfa) > big) {
-                q = j;
-                big = std::fabs(alfa);
-            }
-        }
-        xassert(1 <= q && q <= n);
-    }
-    if (flipped) negate(ap, n);
-    spx->q = q;
-    return 0;
+    ovx::Block<int> ind(1 + spx->n);
+    return dual_chuzc(spx, tol,
+                      Pattern{ind.get(), ovx::nonzero_positions(spx->ap, spx->n, ind.get())});
 }
 
 void spx_reset_refsp(SPX *spx) {
@@ -312,94 +474,28 @@ void spx_reset_refsp(SPX *spx) {
 }
 
 void spx_update_gvec(SPX *spx) {
-    int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
-    const int *indx = spx->indx, *refsp = spx->refsp;
-    const double *ap = spx->ap, *aq = spx->aq;
-    double *gvec = spx->gvec, *w = spx->work;
-    xassert(1 <= p && p <= m);
-    xassert(1 <= q && q <= n);
-    double ap_q = ap[q];
-    xassert(ap_q != 0.0);
-    if (spx->ref_cnt <= 0) {
-        spx_reset_refsp(spx);
-        return;
-    }
-    spx->ref_cnt--;
-    double sigma = 0.0;
-    for (int i = 1; i <= m; i++) {
-        if (i != p && refsp[indx[i]] && aq[i] != 0.0) {
-            w[i] = aq[i];
-            sigma += aq[i] * aq[i];
-        } else {
-            w[i] = 0.0;
-        }
-    }
-    spx_btran(spx, w);
-    double r_p = refsp[indx[p]] ? 1.0 : 0.0, r_q = refsp[indx[m + q]] ? 1.0 : 0.0;
-    for (int j = 1; j <= n; j++) {
-        if (j == q) continue;
-        int k = indx[m + j];
-        if (spx->tagx[k] == LPX_NS) {
-            gvec[j] = 1.0;
-            continue;
-        }
-        double a = ap[j], g = gvec[j];
-        // With t = 0 the weight keeps its value and needs no column product.
-        if (a != 0.0) {
-            double t = a / ap_q;
-            double u = 2.0 * column_dot(spx, k, w);
-            g = g - r_p * a * a + t * (u + t * sigma) + r_q * t * t;
-        }
-        gvec[j] = g < kWeightFloor ? 1.0 : g;
-    }
-    gvec[q] = r_p + sigma / (ap_q * ap_q) + r_q / (ap_q * ap_q);
+    Sparse sp(spx);
+    sp.aq.nnz = ovx::nonzero_positions(spx->aq, spx->m, sp.aq.ind);
+    sp.ap.nnz = ovx::nonzero_positions(spx->ap, spx->n, sp.ap.ind);
+    for (int i = 1; i <= spx->m; i++) spx->work[i] = 0.0;
+    int ref_cnt = spx->ref_cnt;
+    update_gvec(spx, sp);
+    // Every weight below the floor, wherever the table has a zero.
+    if (ref_cnt > 0)
+        for (int j = 1; j <= spx->n; j++)
+            if (j != spx->q && spx->gvec[j] < kWeightFloor) spx->gvec[j] = 1.0;
 }
 
 void spx_update_dvec(SPX *spx) {
-    int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
-    const int *indx = spx->indx, *refsp = spx->refsp;
-    const double *ap = spx->ap, *aq = spx->aq;
-    double *dvec = spx->dvec, *w = spx->work;
-    xassert(1 <= p && p <= m);
-    xassert(1 <= q && q <= n);
-    double aq_p = aq[p];
-    xassert(aq_p != 0.0);
-    if (spx->ref_cnt <= 0) {
-        spx_reset_refsp(spx);
-        return;
-    }
-    spx->ref_cnt--;
-    for (int i = 1; i <= m; i++) w[i] = 0.0;
-    double sigma = 0.0;
-    for (int j = 1; j <= n; j++) {
-        if (j == q || ap[j] == 0.0) continue;
-        int k = indx[m + j];
-        if (!refsp[k]) continue;
-        double a = ap[j];
-        sigma += a * a;
-        if (k <= m) {
-            w[k] += a;
-        } else {
-            for (int t = spx->ac_ptr[k - m]; t < spx->ac_ptr[k - m + 1]; t++)
-                w[spx->ac_ind[t]] -= a * spx->ac_val[t];
-        }
-    }
-    spx_ftran(spx, w, 0);
-    double r_p = refsp[indx[p]] ? 1.0 : 0.0, r_q = refsp[indx[m + q]] ? 1.0 : 0.0;
-    for (int i = 1; i <= m; i++) {
-        if (i == p) continue;
-        if (spx->typx[indx[i]] == LPX_FR) {
-            dvec[i] = 1.0;
-            continue;
-        }
-        double d = dvec[i];
-        if (aq[i] != 0.0) {
-            double t = aq[i] / aq_p;
-            d = d - r_q * aq[i] * aq[i] + t * (2.0 * w[i] + t * sigma) + r_p * t * t;
-        }
-        dvec[i] = d < kWeightFloor ? 1.0 : d;
-    }
-    dvec[p] = r_q + sigma / (aq_p * aq_p) + r_p / (aq_p * aq_p);
+    Sparse sp(spx);
+    sp.aq.nnz = ovx::nonzero_positions(spx->aq, spx->m, sp.aq.ind);
+    sp.ap.nnz = ovx::nonzero_positions(spx->ap, spx->n, sp.ap.ind);
+    for (int i = 1; i <= spx->m; i++) spx->work[i] = 0.0;
+    int ref_cnt = spx->ref_cnt;
+    update_dvec(spx, sp);
+    if (ref_cnt > 0)
+        for (int i = 1; i <= spx->m; i++)
+            if (i != spx->p && spx->dvec[i] < kWeightFloor) spx->dvec[i] = 1.0;
 }
 
 double spx_err_in_gvec(SPX *spx) {
