@@ -274,14 +274,16 @@ void luf_v_solve(LUF *luf, int tr, double x[]) {
     const int *pp_row = luf->pp_row, *qq_col = luf->qq_col, *sv_ndx = luf->sv_ndx;
     const double *sv_val = luf->sv_val, *vr_piv = luf->vr_piv;
     double *b = luf->work;
-    for (int k = 1; k <= n; k++) {
-        b[k] = x[k];
-        x[k] = 0.0;
-    }
+    for (int k = 1; k <= n; k++) b[k] = x[k];
+    // Every step writes its component of x, zero or not, so x needs no
+    // clearing beforehand.
     if (!tr) {
         for (int k = n; k >= 1; k--) {
             int i = pp_row[k], j = qq_col[k];
-            if (b[i] == 0.0) continue;
+            if (b[i] == 0.0) {
+                x[j] = 0.0;
+                continue;
+            }
             double xj = x[j] = b[i] / vr_piv[i];
             int beg = luf->vc_ptr[j], end = beg + luf->vc_len[j];
             for (int ptr = beg; ptr < end; ptr++) b[sv_ndx[ptr]] -= sv_val[ptr] * xj;
@@ -289,7 +291,10 @@ void luf_v_solve(LUF *luf, int tr, double x[]) {
     } else {
         for (int k = 1; k <= n; k++) {
             int i = pp_row[k], j = qq_col[k];
-            if (b[j] == 0.0) continue;
+            if (b[j] == 0.0) {
+                x[i] = 0.0;
+                continue;
+            }
             double xi = x[i] = b[j] / vr_piv[i];
             int beg = luf->vr_ptr[i], end = beg + luf->vr_len[i];
             for (int ptr = beg; ptr < end; ptr++) b[sv_ndx[ptr]] -= sv_val[ptr] * xi;

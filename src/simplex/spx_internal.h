@@ -39,10 +39,10 @@ struct Pattern {
     int nnz;
 };
 
-// Patterns of the vectors of an iteration and scratch, so that every step
-// costs what the sparsity of its data allows.  A search keeps one for its
-// whole run; the workspace routines called on their own make one for the
-// call.
+// Patterns of the vectors of an iteration, copies of the statuses, types
+// and bounds by position, and scratch, so that every step costs what the
+// sparsity of its data allows.  A search keeps one for its whole run; the
+// workspace routines called on their own make one for the call.
 class Sparse {
   public:
     explicit Sparse(const SPX *spx);
@@ -61,6 +61,11 @@ class Sparse {
     int low_weight = 0;
     // Elements of the structural columns of the non-basic variables.
     long long nonbasic_nnz = 0;
+    // Status of xN[j] by non-basic position, and type and bounds of xB[i]
+    // by basic position.
+    int *tag_n;
+    int *type_b;
+    double *lb_b, *ub_b;
     // Sums by structural column (acc, zero between uses; the columns it
     // holds in cols), marks by column or row (zero between uses), and the
     // products of the weight update by non-basic position (prod).
@@ -71,30 +76,33 @@ class Sparse {
     // Bits for ordering positions, all zero between uses.
     std::uint64_t *bits;
 
-    // Lists fixed and free and counts nonbasic_nnz from the statuses.
-    void build_lists(const SPX *spx);
-    // Keeps them after a basis change (p > 0) that spx_change_basis made.
+    // Takes the lists, copies and counts from the workspace.
+    void refresh(const SPX *spx);
+    // Keeps them after spx_change_basis has changed the basis or flipped a
+    // bound.
     void note_basis_change(const SPX *spx);
 
   private:
-    int *blocks_[8];
+    template <typename T>
+    T *take(int len);
+    void *owned_[16];
+    int n_owned_ = 0;
 };
 
 // Products of x with the structural columns through the rows of A: for the
-// rows i of pat, in increasing order, x[i]*a_ic is added to sp.acc[c].  If
-// listed, the columns whose sums are non-zero are listed in
-// sp.cols[1..count], possibly more than once; otherwise, or if they would be
-// too many, all columns are.  The count is returned.  The caller takes the
-// sums out and clears them.
-int row_products(const SPX *spx, const double x[], const Pattern &pat, Sparse &sp, bool listed);
+// rows i of pat, in increasing order, x[i]*a_ic is added to sp.acc[c].  The
+// columns whose sums are non-zero are listed in sp.cols[1..count], possibly
+// more than once, and the count is returned; -1 when they are too many to
+// be worth listing.  The caller takes the sums out and clears them.
+int row_products(const SPX *spx, const double x[], const Pattern &pat, Sparse &sp);
 
 // Elements that a product through the rows of pat would visit.
 long long row_work(const SPX *spx, const double x[], const Pattern &pat);
 
 // The sums through the rows add into independent locations, while a sum
-// over a column waits for each addition in turn: products are taken through
-// the rows while they visit at most this many times the elements of the
-// columns.
+// over a column waits for each addition in turn: the products of the weight
+// update are taken through the rows while they visit at most this many
+// times the elements of the columns.
 constexpr double kRowwiseShare = 2.0;
 
 // The forms of the workspace routines that work on patterns.  Each output
@@ -106,9 +114,11 @@ void eval_row(SPX *spx, const double rho[], const Pattern &rho_pat, double row[]
               Sparse &sp);
 void update_bbar(SPX *spx, double *obj, const Pattern &aq);
 void update_pi(SPX *spx, const Pattern &rho);
-void update_cbar(SPX *spx, int all, const Pattern &ap, const Pattern &fixed);
-int prim_chuzr(SPX *spx, double tol, const Pattern &aq);
-int dual_chuzc(SPX *spx, double tol, const Pattern &ap);
+void update_cbar(SPX *spx, int all, const Sparse &sp);
+int prim_chuzc(SPX *spx, double tol, const Sparse &sp);
+int prim_chuzr(SPX *spx, double tol, const Sparse &sp);
+void dual_chuzr(SPX *spx, double tol, const Sparse &sp);
+int dual_chuzc(SPX *spx, double tol, const Sparse &sp);
 // The weight updates leave the weights outside the patterns as they were,
 // apart from those of sp.fixed (sp.free) and sp.low_weight.
 void update_gvec(SPX *spx, Sparse &sp);

@@ -232,7 +232,7 @@ void primal_updates(SPX *spx, Sparse &sp) {
         eval_rho(spx, spx->p, spx->rho, sp.rho);
         eval_row(spx, spx->rho, sp.rho, spx->ap, sp.ap, sp);
         update_pi(spx, sp.rho);
-        update_cbar(spx, 0, sp.ap, sp.fixed);
+        update_cbar(spx, 0, sp);
         if (spx->price) update_gvec(spx, sp);
     }
 }
@@ -240,8 +240,8 @@ void primal_updates(SPX *spx, Sparse &sp) {
 // Primal pricing; LPX_E_INSTAB when the recomputed basic solution that
 // pricing asked for is no longer primal feasible, else 0.  Tells whether
 // the basic solution was recomputed.
-int primal_pricing(SPX *spx, bool *recomputed = nullptr) {
-    bool again = spx_prim_chuzc(spx, spx->tol_dj) != 0;
+int primal_pricing(SPX *spx, const Sparse &sp, bool *recomputed = nullptr) {
+    bool again = prim_chuzc(spx, spx->tol_dj, sp) != 0;
     if (recomputed != nullptr) *recomputed = again;
     if (again && spx_check_bbar(spx, spx->tol_bnd) != 0.0) return LPX_E_INSTAB;
     return 0;
@@ -296,7 +296,7 @@ class OwnViolations {
 // the search may go on, else the code that stops it.
 int finish_iteration(SPX *spx, Sparse &sp, double *obj, bool *recomputed = nullptr) {
     int ret = spx_change_basis(spx);
-    if (spx->p > 0) sp.note_basis_change(spx);
+    sp.note_basis_change(spx);
     if (recomputed != nullptr) *recomputed = ret != 0;
     if (ret == 0) return 0;
     if (spx_invert(spx) != 0) return LPX_E_SING;
@@ -379,6 +379,7 @@ int spx_prim_feas(SPX *spx) {
     {
         Search search(spx, Search::kPhase1);
         make_auxiliary_problem(spx);
+        search.sparse().refresh(spx);
         xassert(spx_check_bbar(spx, spx->tol_bnd) == 0.0);
         double sum_0 = bbar_infeas(spx, spx->orig_typx, spx->orig_lb, spx->orig_ub, 0.0);
         xassert(sum_0 != 0.0);
@@ -396,7 +397,7 @@ int spx_prim_feas(SPX *spx) {
             }
             bool recomputed;
             if ((ret = search.limit_reached()) != 0 ||
-                (ret = primal_pricing(spx, &recomputed)) != 0)
+                (ret = primal_pricing(spx, search.sparse(), &recomputed)) != 0)
                 break;
             if (recomputed) own.rebuild(spx);
             if (spx->q == 0) {
@@ -405,7 +406,7 @@ int spx_prim_feas(SPX *spx) {
             }
             Sparse &sp = search.sparse();
             eval_col(spx, spx->q, spx->aq, sp.aq, 1);
-            prim_chuzr(spx, spx->relax * spx->tol_bnd, sp.aq);
+            prim_chuzr(spx, spx->relax * spx->tol_bnd, sp);
             xassert(spx->p != 0);
             primal_updates(spx, sp);
             if (spx->p > 0) restore_leaving(spx);
@@ -460,14 +461,16 @@ int spx_prim_opt(SPX *spx) {
         search.boundary_line();
         for (;;) {
             search.periodic_line();
-            if ((ret = search.limit_reached()) != 0 || (ret = primal_pricing(spx)) != 0) break;
+            if ((ret = search.limit_reached()) != 0 ||
+                (ret = primal_pricing(spx, search.sparse())) != 0)
+                break;
             if (spx->q == 0) {
                 ret = LPX_E_OK;
                 break;
             }
             Sparse &sp = search.sparse();
             eval_col(spx, spx->q, spx->aq, sp.aq, 1);
-            prim_chuzr(spx, spx->relax * spx->tol_bnd, sp.aq);
+            prim_chuzr(spx, spx->relax * spx->tol_bnd, sp);
             if (spx->p == 0) {
                 spx->ray_var = spx->indx[m + spx->q];
                 ret = LPX_E_NOFEAS;
@@ -512,7 +515,7 @@ int spx_dual_opt(SPX *spx) {
                 break;
             }
             if ((ret = search.limit_reached()) != 0) break;
-            spx_dual_chuzr(spx, spx->tol_bnd);
+            dual_chuzr(spx, spx->tol_bnd, search.sparse());
             if (spx->p == 0) {
                 ret = LPX_E_OK;
                 break;
@@ -520,7 +523,7 @@ int spx_dual_opt(SPX *spx) {
             Sparse &sp = search.sparse();
             eval_rho(spx, spx->p, spx->rho, sp.rho);
             eval_row(spx, spx->rho, sp.rho, spx->ap, sp.ap, sp);
-            dual_chuzc(spx, spx->relax * spx->tol_dj, sp.ap);
+            dual_chuzc(spx, spx->relax * spx->tol_dj, sp);
             if (spx->q == 0) {
                 ret = LPX_E_NOFEAS;
                 break;
@@ -528,7 +531,7 @@ int spx_dual_opt(SPX *spx) {
             eval_col(spx, spx->q, spx->aq, sp.aq, 1);
             update_bbar(spx, &obj, sp.aq);
             update_pi(spx, sp.rho);
-            update_cbar(spx, 0, sp.ap, sp.fixed);
+            update_cbar(spx, 0, sp);
             if (spx->price) update_dvec(spx, sp);
             if (spx->typx[spx->indx[spx->p]] == LPX_FX) spx->p_tag = LPX_NS;
             if ((ret = finish_iteration(spx, sp, &obj)) != 0) break;

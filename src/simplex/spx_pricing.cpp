@@ -33,66 +33,75 @@ double max_abs(const double x[], const Pattern &pat) {
     return big;
 }
 
-// Ratio and tag with which basic xB[i] limits the increase of the entering
-// variable along aq, using the bound shift tol; false if it does not limit.
-bool primal_ratio(const SPX *spx, int i, double alfa, double eps, double tol, double *ratio,
-                  int *tag) {
-    int k = spx->indx[i];
+// How basic xB[i] limits the increase of the entering variable along
+// alfa = aq[i] != 0, with the bound shift tol: whether it limits at all, the
+// numerator of its ratio num/|alfa| (negative ratios count as 0) and the
+// tag it leaves with.  The cases are told apart without branches, which
+// mispredict on mixed types and signs; the ratio equals the quotient of the
+// textbook form to the last bit, both signs being changed.
+struct Limit {
+    bool limits;
+    double num;
+    int tag;
+};
+
+inline Limit primal_limit(const SPX *spx, const Sparse &sp, int i, double alfa, double eps,
+                          double tol) {
+    int t = sp.type_b[i];
     double beta = spx->bbar[i];
-    int t = spx->typx[k];
-    if (t == LPX_DB) t = alfa < 0.0 ? LPX_LO : LPX_UP;
-    switch (t) {
-    case LPX_FR:
-        return false;
-    case LPX_LO:
-        if (alfa > -eps) return false;
-        *ratio = ((spx->lb[k] - tol) - beta) / alfa;
-        *tag = LPX_NL;
-        break;
-    case LPX_UP:
-        if (alfa < +eps) return false;
-        *ratio = ((spx->ub[k] + tol) - beta) / alfa;
-        *tag = LPX_NU;
-        break;
-    case LPX_FX:
-        if (std::fabs(alfa) < eps) return false;
-        *ratio = tol / std::fabs(alfa);
-        *tag = LPX_NS;
-        break;
-    default:
-        lib_insist("typx != typx", __FILE__, __LINE__);
-    }
-    if (*ratio < 0.0) *ratio = 0.0;
-    return true;
+    bool neg = alfa < 0.0;
+    bool lower = (t == LPX_LO) | ((t == LPX_DB) & neg);
+    bool upper = (t == LPX_UP) | ((t == LPX_DB) & !neg);
+    bool fixed = t == LPX_FX;
+    Limit lim;
+    lim.limits =
+        (lower & (alfa <= -eps)) | (upper & (alfa >= eps)) | (fixed & (std::fabs(alfa) >= eps));
+    lim.num = lower ? beta - (sp.lb_b[i] - tol) : upper ? (sp.ub_b[i] + tol) - beta : tol;
+    lim.tag = lower ? LPX_NL : upper ? LPX_NU : LPX_NS;
+    return lim;
 }
 
-// Ratio with which non-basic xN[j] limits the dual step along ap, with the
-// reduced cost shift tol; false if it does not limit.
-bool dual_ratio(const SPX *spx, int j, double alfa, double eps, double tol, double s,
-                double *ratio) {
-    int k = spx->indx[spx->m + j];
+// How non-basic xN[j] limits the dual step along alfa = ap[j] != 0, with the
+// reduced cost shift tol; as primal_limit.
+inline Limit dual_limit(const SPX *spx, const Sparse &sp, int j, double alfa, double eps,
+                        double tol, double s) {
+    int t = sp.tag_n[j];
     double d = s * spx->cbar[j];
-    switch (spx->tagx[k]) {
-    case LPX_NL:
-        if (alfa < +eps) return false;
-        *ratio = (d + tol) / alfa;
-        break;
-    case LPX_NU:
-        if (alfa > -eps) return false;
-        *ratio = (d - tol) / alfa;
-        break;
-    case LPX_NF:
-        if (std::fabs(alfa) < eps) return false;
-        *ratio = tol / std::fabs(alfa);
-        break;
-    case LPX_NS:
-        return false;
-    default:
-        lib_insist("tagx != tagx", __FILE__, __LINE__);
-    }
-    if (*ratio < 0.0) *ratio = 0.0;
-    return true;
+    Limit lim;
+    lim.limits = ((t == LPX_NL) & (alfa >= eps)) | ((t == LPX_NU) & (alfa <= -eps)) |
+                 ((t == LPX_NF) & (std::fabs(alfa) >= eps));
+    lim.num = t == LPX_NL ? d + tol : t == LPX_NU ? tol - d : tol;
+    lim.tag = 0;
+    return lim;
 }
+
+// A ratio num/a (a > 0) cannot be at most teta when num exceeds teta*a by
+// more than the rounding of both sides, which spares the division.
+constexpr double kAboveBound = 1.0 + 4.0 * DBL_EPSILON;
+
+inline bool may_be_within(double num, double a, double teta) {
+    return !(num > teta * a * kAboveBound);
+}
+
+inline double ratio_of(double num, double a) {
+    double ratio = num / a;
+    return ratio < 0.0 ? 0.0 : ratio;
+}
+
+// Scores of the pricing rules are d*d/w, and a candidate must beat the best
+// score so far.  A product below best*w by more than the rounding of both
+// sides cannot, so the division is spared for it.
+constexpr double kBelowBest = 1.0 - 4.0 * DBL_EPSILON;
+
+inline bool may_beat(double dd, double w, double best) {
+    return !(dd < best * w * kBelowBest);
+}
+
+// By status less LPX_BS (BS, NL, NU, NF, NS): the gain of a reduced cost d
+// is d*(sign + free*copysign(1, d)), that is -d for NL, d for NU, |d| for NF
+// and NaN, never eligible, for NS and BS.
+constexpr double kGainSign[5] = {NAN, -1.0, +1.0, 0.0, NAN};
+constexpr double kGainFree[5] = {0.0, 0.0, 0.0, 1.0, 0.0};
 
 // Definition of a weight: squared norm of vec over the variables in the
 // reference space plus 1 if the variable itself is in it; var(i) gives the
@@ -109,7 +118,87 @@ double weight_of(const SPX *spx, int self, const double vec[], int len, VarOf va
 
 namespace ovx::spx {
 
-int prim_chuzr(SPX *spx, double tol, const Pattern &aq_pat) {
+int prim_chuzc(SPX *spx, double tol, const Sparse &sp) {
+    int m = spx->m, n = spx->n;
+    const int *tag_n = sp.tag_n;
+    double s = sense(spx);
+    for (int pass = 1;; pass++) {
+        const double *cbar = spx->cbar, *gvec = spx->gvec;
+        int q = 0;
+        double best = 0.0;
+        for (int j = 1; j <= n; j++) {
+            double d = s * cbar[j];
+            // How far d goes in the improving direction of the status, found
+            // without a branch on the status: -d, d, |d| or NaN.
+            int t = tag_n[j] - LPX_BS;
+            double gain = d * (kGainSign[t] + kGainFree[t] * std::copysign(1.0, d));
+            // One branch, taken only by a candidate that may beat the best.
+            if (!((d != 0.0) & (gain >= tol) & may_beat(d * d, gvec[j], best))) continue;
+            double score = d * d / gvec[j];
+            if (score > best) {
+                q = j;
+                best = score;
+            }
+        }
+        if (pass == 2) {
+            spx->q = q;
+            return 1;
+        }
+        if (q != 0) {
+            // An updated reduced cost that drifted from its definition means
+            // the whole basic solution deserves recomputing.
+            double dq = reduced_cost(spx, spx->indx[m + q]);
+            if (std::fabs(spx->cbar[q] - dq) / (1.0 + std::fabs(dq)) <= 0.1 * tol) {
+                spx->cbar[q] = dq;
+                spx->q = q;
+                return 0;
+            }
+            if (spx->msg_lev >= 3)
+                lib_print("spx_prim_chuzc: recomputing basic solution components");
+        }
+        spx_eval_bbar(spx);
+        spx_eval_pi(spx);
+        spx_eval_cbar(spx);
+    }
+}
+
+void dual_chuzr(SPX *spx, double tol, const Sparse &sp) {
+    int m = spx->m;
+    const double *bbar = spx->bbar, *dvec = spx->dvec;
+    int p = 0, p_tag = 0;
+    double best = 0.0;
+    for (int i = 1; i <= m; i++) {
+        int t = sp.type_b[i];
+        double beta = bbar[i];
+        if (t == LPX_LO || t == LPX_DB || t == LPX_FX) {
+            double lb = sp.lb_b[i];
+            if (beta - lb < 0.0 && (beta - lb) / (1.0 + std::fabs(lb)) < -tol) {
+                double dd = (beta - lb) * (beta - lb);
+                if (may_beat(dd, dvec[i], best) && dd / dvec[i] > best) {
+                    p = i;
+                    p_tag = LPX_NL;
+                    best = dd / dvec[i];
+                }
+            }
+        }
+        if (t == LPX_UP || t == LPX_DB || t == LPX_FX) {
+            double ub = sp.ub_b[i];
+            if (beta - ub > 0.0 && (beta - ub) / (1.0 + std::fabs(ub)) > tol) {
+                double dd = (beta - ub) * (beta - ub);
+                if (may_beat(dd, dvec[i], best) && dd / dvec[i] > best) {
+                    p = i;
+                    p_tag = LPX_NU;
+                    best = dd / dvec[i];
+                }
+            }
+        }
+    }
+    spx->p = p;
+    spx->p_tag = p_tag;
+}
+
+int prim_chuzr(SPX *spx, double tol, const Sparse &sp) {
+    const Pattern &aq_pat = sp.aq;
     int m = spx->m, n = spx->n, q = spx->q;
     xassert(1 <= q && q <= n);
     double *aq = spx->aq;
@@ -132,14 +221,16 @@ int prim_chuzr(SPX *spx, double tol, const Pattern &aq_pat) {
     }
     for (int t = 1; t <= aq_pat.nnz; t++) {
         int i = aq_pat.ind[t];
-        double alfa = aq[i], ratio;
-        int tag;
-        if (alfa == 0.0 || !primal_ratio(spx, i, alfa, eps, tol, &ratio, &tag)) continue;
-        if (ratio < teta || (ratio == teta && std::fabs(alfa) > big)) {
+        double alfa = aq[i], a = std::fabs(alfa);
+        if (alfa == 0.0) continue;
+        Limit lim = primal_limit(spx, sp, i, alfa, eps, tol);
+        if (!(lim.limits & may_be_within(lim.num, a, teta))) continue;
+        double ratio = ratio_of(lim.num, a);
+        if (ratio < teta || (ratio == teta && a > big)) {
             p = i;
-            p_tag = tag;
+            p_tag = lim.tag;
             teta = ratio;
-            big = std::fabs(alfa);
+            big = a;
         }
     }
     if (tol != 0.0 && p != 0) {
@@ -152,13 +243,14 @@ int prim_chuzr(SPX *spx, double tol, const Pattern &aq_pat) {
             big = 0.0;
             for (int t = 1; t <= aq_pat.nnz; t++) {
                 int i = aq_pat.ind[t];
-                double alfa = aq[i], ratio;
-                int tag;
-                if (alfa == 0.0 || !primal_ratio(spx, i, alfa, eps, 0.0, &ratio, &tag)) continue;
-                if (ratio <= bound && std::fabs(alfa) > big) {
+                double alfa = aq[i], a = std::fabs(alfa);
+                if (alfa == 0.0 || !(a > big)) continue;
+                Limit lim = primal_limit(spx, sp, i, alfa, eps, 0.0);
+                if (!(lim.limits & may_be_within(lim.num, a, bound))) continue;
+                if (ratio_of(lim.num, a) <= bound) {
                     p = i;
-                    p_tag = tag;
-                    big = std::fabs(alfa);
+                    p_tag = lim.tag;
+                    big = a;
                 }
             }
             xassert(1 <= p && p <= m);
@@ -170,7 +262,8 @@ int prim_chuzr(SPX *spx, double tol, const Pattern &aq_pat) {
     return 0;
 }
 
-int dual_chuzc(SPX *spx, double tol, const Pattern &ap_pat) {
+int dual_chuzc(SPX *spx, double tol, const Sparse &sp) {
+    const Pattern &ap_pat = sp.ap;
     int m = spx->m, n = spx->n, p = spx->p, p_tag = spx->p_tag;
     xassert(1 <= p && p <= m);
     xassert(p_tag == LPX_NL || p_tag == LPX_NU);
@@ -183,12 +276,15 @@ int dual_chuzc(SPX *spx, double tol, const Pattern &ap_pat) {
     double teta = DBL_MAX, big = 0.0;
     for (int t = 1; t <= ap_pat.nnz; t++) {
         int j = ap_pat.ind[t];
-        double alfa = ap[j], ratio;
-        if (alfa == 0.0 || !dual_ratio(spx, j, alfa, eps, tol, s, &ratio)) continue;
-        if (ratio < teta || (ratio == teta && std::fabs(alfa) > big)) {
+        double alfa = ap[j], a = std::fabs(alfa);
+        if (alfa == 0.0) continue;
+        Limit lim = dual_limit(spx, sp, j, alfa, eps, tol, s);
+        if (!(lim.limits & may_be_within(lim.num, a, teta))) continue;
+        double ratio = ratio_of(lim.num, a);
+        if (ratio < teta || (ratio == teta && a > big)) {
             q = j;
             teta = ratio;
-            big = std::fabs(alfa);
+            big = a;
         }
     }
     if (tol != 0.0 && q != 0) {
@@ -197,11 +293,13 @@ int dual_chuzc(SPX *spx, double tol, const Pattern &ap_pat) {
         big = 0.0;
         for (int t = 1; t <= ap_pat.nnz; t++) {
             int j = ap_pat.ind[t];
-            double alfa = ap[j], ratio;
-            if (alfa == 0.0 || !dual_ratio(spx, j, alfa, eps, 0.0, s, &ratio)) continue;
-            if (ratio <= bound && std::fabs(alfa) > big) {
+            double alfa = ap[j], a = std::fabs(alfa);
+            if (alfa == 0.0 || !(a > big)) continue;
+            Limit lim = dual_limit(spx, sp, j, alfa, eps, 0.0, s);
+            if (!(lim.limits & may_be_within(lim.num, a, bound))) continue;
+            if (ratio_of(lim.num, a) <= bound) {
                 q = j;
-                big = std::fabs(alfa);
+                big = a;
             }
         }
         xassert(1 <= q && q <= n);
@@ -231,14 +329,17 @@ void weight_products(SPX *spx, Sparse &sp, const double w[]) {
         }
         return;
     }
-    int count = row_products(spx, w, sp.w, sp, work <= spx->n);
+    int count = row_products(spx, w, sp.w, sp);
     for (int t = 1; t <= sp.ap.nnz; t++) {
         int j = sp.ap.ind[t], k = indx[m + j];
         if (j == q || ap[j] == 0.0) continue;
         // The sum with its sign changed is the negated sum, to the last bit.
         sp.prod[j] = k <= m ? w[k] : -sp.acc[k - m];
     }
-    for (int t = 1; t <= count; t++) sp.acc[sp.cols[t]] = 0.0;
+    if (count < 0)
+        for (int c = 1; c <= spx->n; c++) sp.acc[c] = 0.0;
+    else
+        for (int t = 1; t <= count; t++) sp.acc[sp.cols[t]] = 0.0;
 }
 
 void update_gvec(SPX *spx, Sparse &sp) {
@@ -273,8 +374,7 @@ void update_gvec(SPX *spx, Sparse &sp) {
     for (int t = 1; t <= sp.ap.nnz; t++) {
         int j = sp.ap.ind[t];
         if (j == q) continue;
-        int k = indx[m + j];
-        if (spx->tagx[k] == LPX_NS) continue;
+        if (sp.tag_n[j] == LPX_NS) continue;
         double a = ap[j], g = gvec[j];
         // With t = 0 the weight keeps its value and needs no column product.
         if (a != 0.0) {
@@ -334,7 +434,7 @@ void update_dvec(SPX *spx, Sparse &sp) {
     double r_p = refsp[indx[p]] ? 1.0 : 0.0, r_q = refsp[indx[m + q]] ? 1.0 : 0.0;
     for (int t = 1; t <= sp.aq.nnz; t++) {
         int i = sp.aq.ind[t];
-        if (i == p || spx->typx[indx[i]] == LPX_FR) continue;
+        if (i == p || sp.type_b[i] == LPX_FR) continue;
         double d = dvec[i];
         if (aq[i] != 0.0) {
             double tt = aq[i] / aq_p;
@@ -355,104 +455,25 @@ void update_dvec(SPX *spx, Sparse &sp) {
 extern "C" {
 
 int spx_prim_chuzc(SPX *spx, double tol) {
-    int m = spx->m, n = spx->n;
-    const int *tagx = spx->tagx, *indx = spx->indx;
-    double s = sense(spx);
-    for (int pass = 1;; pass++) {
-        const double *cbar = spx->cbar, *gvec = spx->gvec;
-        int q = 0;
-        double best = 0.0;
-        for (int j = 1; j <= n; j++) {
-            double d = s * cbar[j];
-            if (d == 0.0) continue;
-            bool eligible;
-            switch (tagx[indx[m + j]]) {
-            case LPX_NL:
-                eligible = d <= -tol;
-                break;
-            case LPX_NU:
-                eligible = d >= +tol;
-                break;
-            case LPX_NF:
-                eligible = std::fabs(d) >= tol;
-                break;
-            default:
-                eligible = false;
-            }
-            if (!eligible) continue;
-            double score = d * d / gvec[j];
-            if (score > best) {
-                q = j;
-                best = score;
-            }
-        }
-        if (pass == 2) {
-            spx->q = q;
-            return 1;
-        }
-        if (q != 0) {
-            // An updated reduced cost that drifted from its definition means
-            // the whole basic solution deserves recomputing.
-            double dq = reduced_cost(spx, indx[m + q]);
-            if (std::fabs(spx->cbar[q] - dq) / (1.0 + std::fabs(dq)) <= 0.1 * tol) {
-                spx->cbar[q] = dq;
-                spx->q = q;
-                return 0;
-            }
-            if (spx->msg_lev >= 3)
-                lib_print("spx_prim_chuzc: recomputing basic solution components");
-        }
-        spx_eval_bbar(spx);
-        spx_eval_pi(spx);
-        spx_eval_cbar(spx);
-    }
+    Sparse sp(spx);
+    return prim_chuzc(spx, tol, sp);
 }
 
 int spx_prim_chuzr(SPX *spx, double tol) {
-    ovx::Block<int> ind(1 + spx->m);
-    return prim_chuzr(spx, tol,
-                      Pattern{ind.get(), ovx::nonzero_positions(spx->aq, spx->m, ind.get())});
+    Sparse sp(spx);
+    sp.aq.nnz = ovx::nonzero_positions(spx->aq, spx->m, sp.aq.ind);
+    return prim_chuzr(spx, tol, sp);
 }
 
 void spx_dual_chuzr(SPX *spx, double tol) {
-    int m = spx->m;
-    const double *bbar = spx->bbar, *dvec = spx->dvec;
-    int p = 0, p_tag = 0;
-    double best = 0.0;
-    for (int i = 1; i <= m; i++) {
-        int k = spx->indx[i], t = spx->typx[k];
-        double beta = bbar[i];
-        if (t == LPX_LO || t == LPX_DB || t == LPX_FX) {
-            double lb = spx->lb[k];
-            if ((beta - lb) / (1.0 + std::fabs(lb)) < -tol) {
-                double score = (beta - lb) * (beta - lb) / dvec[i];
-                if (score > best) {
-                    p = i;
-                    p_tag = LPX_NL;
-                    best = score;
-                }
-            }
-        }
-        if (t == LPX_UP || t == LPX_DB || t == LPX_FX) {
-            double ub = spx->ub[k];
-            if ((beta - ub) / (1.0 + std::fabs(ub)) > tol) {
-                double score = (beta - ub) * (beta - ub) / dvec[i];
-                if (score > best) {
-                    p = i;
-                    p_tag = LPX_NU;
-                    best = score;
-                }
-            }
-        }
-    }
-    spx->p = p;
-    spx->p_tag = p_tag;
+    Sparse sp(spx);
+    dual_chuzr(spx, tol, sp);
 }
 
 int spx_dual_chuzc(SPX *spx, double tol) {
-    ovx::Block<int> ind(1 + spx->n);
-    return dual_chuzc(spx, tol,
-                      Pattern{ind.get(), ovx::nonzero_positions(spx->ap, spx->n, ind.get())});
+    Sparse sp(spx);
+    sp.ap.nnz = ovx::nonzero_positions(spx->ap, spx->n, sp.ap.ind);
+    return dual_chuzc(spx, tol, sp);
 }
 
 void spx_reset_refsp(SPX *spx) {

@@ -1,37 +1,44 @@
-// Patterns and scratch of a simplex iteration, and the row of the simplex
-// table accumulated through the rows of A or through the columns of the
-// non-basic variables, whichever visits less.
+// Patterns, copies by position and scratch of a simplex iteration, and the
+// row of the simplex table accumulated through the rows of A.
 
 #include "simplex/index_bits.h"
 #include "simplex/spx_internal.h"
 
 namespace ovx::spx {
 
+template <typename T>
+T *Sparse::take(int len) {
+    T *a = alloc<T>(len);
+    owned_[n_owned_++] = a;
+    return a;
+}
+
 Sparse::Sparse(const SPX *spx) {
     int m = spx->m, n = spx->n, big = m > n ? m : n;
-    int *ints[] = {rho.ind = alloc<int>(1 + m),   aq.ind = alloc<int>(1 + m),
-                   ap.ind = alloc<int>(1 + n),    w.ind = alloc<int>(1 + m),
-                   fixed.ind = alloc<int>(1 + n), free.ind = alloc<int>(1 + m),
-                   cols = alloc<int>(1 + n)};
-    for (int t = 0; t < 7; t++) blocks_[t] = ints[t];
-    rho.nnz = aq.nnz = ap.nnz = w.nnz = fixed.nnz = free.nnz = 0;
-    acc = alloc<double>(1 + n);
-    prod = alloc<double>(1 + n);
-    mark = alloc<unsigned char>(1 + big);
-    bits = alloc<std::uint64_t>(1 + big / 64);
+    rho = {take<int>(1 + m), 0};
+    aq = {take<int>(1 + m), 0};
+    ap = {take<int>(1 + n), 0};
+    w = {take<int>(1 + m), 0};
+    fixed = {take<int>(1 + n), 0};
+    free = {take<int>(1 + m), 0};
+    tag_n = take<int>(1 + n);
+    type_b = take<int>(1 + m);
+    lb_b = take<double>(1 + m);
+    ub_b = take<double>(1 + m);
+    acc = take<double>(1 + n);
+    // The listing stops at a row's end once n/3 columns are listed.
+    cols = take<int>(1 + 2 * n);
+    mark = take<unsigned char>(1 + big);
+    prod = take<double>(1 + n);
+    bits = take<std::uint64_t>(1 + big / 64);
     for (int c = 0; c <= n; c++) acc[c] = 0.0;
     for (int k = 0; k <= big; k++) mark[k] = 0;
     for (int t = 0; t <= big / 64; t++) bits[t] = 0;
-    blocks_[7] = nullptr;
-    build_lists(spx);
+    refresh(spx);
 }
 
 Sparse::~Sparse() {
-    for (int t = 0; t < 7; t++) lib_ufree(blocks_[t]);
-    lib_ufree(acc);
-    lib_ufree(prod);
-    lib_ufree(mark);
-    lib_ufree(bits);
+    for (int t = 0; t < n_owned_; t++) lib_ufree(owned_[t]);
 }
 
 namespace {
@@ -43,17 +50,23 @@ int column_len(const SPX *spx, int k) {
 
 } // namespace
 
-void Sparse::build_lists(const SPX *spx) {
+void Sparse::refresh(const SPX *spx) {
     int m = spx->m, n = spx->n;
     fixed.nnz = free.nnz = 0;
     nonbasic_nnz = 0;
     for (int j = 1; j <= n; j++) {
         int k = spx->indx[m + j];
-        if (spx->tagx[k] == LPX_NS) fixed.ind[++fixed.nnz] = j;
+        tag_n[j] = spx->tagx[k];
+        if (tag_n[j] == LPX_NS) fixed.ind[++fixed.nnz] = j;
         nonbasic_nnz += column_len(spx, k);
     }
-    for (int i = 1; i <= m; i++)
-        if (spx->typx[spx->indx[i]] == LPX_FR) free.ind[++free.nnz] = i;
+    for (int i = 1; i <= m; i++) {
+        int k = spx->indx[i];
+        type_b[i] = spx->typx[k];
+        lb_b[i] = spx->lb[k];
+        ub_b[i] = spx->ub[k];
+        if (type_b[i] == LPX_FR) free.ind[++free.nnz] = i;
+    }
 }
 
 // A variable with status LPX_NS never enters and a free basic variable never
@@ -61,40 +74,49 @@ void Sparse::build_lists(const SPX *spx) {
 // by the entering one if it is free.  Their order does not matter.
 void Sparse::note_basis_change(const SPX *spx) {
     int m = spx->m, p = spx->p, q = spx->q;
-    int leaving = spx->indx[m + q], entering = spx->indx[p];
-    if (spx->tagx[leaving] == LPX_NS) fixed.ind[++fixed.nnz] = q;
-    if (spx->typx[entering] == LPX_FR) free.ind[++free.nnz] = p;
+    int leaving = spx->indx[m + q];
+    tag_n[q] = spx->tagx[leaving];
+    if (p < 0) return;
+    int entering = spx->indx[p];
+    if (tag_n[q] == LPX_NS) fixed.ind[++fixed.nnz] = q;
+    type_b[p] = spx->typx[entering];
+    lb_b[p] = spx->lb[entering];
+    ub_b[p] = spx->ub[entering];
+    if (type_b[p] == LPX_FR) free.ind[++free.nnz] = p;
     nonbasic_nnz += column_len(spx, leaving) - column_len(spx, entering);
 }
 
-int row_products(const SPX *spx, const double x[], const Pattern &pat, Sparse &sp, bool listed) {
-    const int n = spx->n;
+int row_products(const SPX *spx, const double x[], const Pattern &pat, Sparse &sp) {
     const int *ar_ptr = spx->ar_ptr, *ar_ind = spx->ar_ind;
     const double *ar_val = spx->ar_val;
     double *acc = sp.acc;
     int *cols = sp.cols;
-    int count = 0;
-    for (int t = 1; t <= pat.nnz; t++) {
+    // Listing the columns pays while they are a minority.
+    const int limit = spx->n / 3;
+    int count = 0, t = 1;
+    for (; t <= pat.nnz && count <= limit; t++) {
         int i = pat.ind[t];
         double r = x[i];
         if (r == 0.0) continue;
-        int ptr = ar_ptr[i], end = ar_ptr[i + 1];
-        if (!listed) {
-            for (; ptr < end; ptr++) acc[ar_ind[ptr]] += r * ar_val[ptr];
-            continue;
-        }
-        for (; ptr < end; ptr++) {
+        for (int ptr = ar_ptr[i], end = ar_ptr[i + 1]; ptr < end; ptr++) {
             int c = ar_ind[ptr];
             // A column is listed when its sum leaves zero; one that cancels
-            // to zero and leaves it again is listed twice, which the caller
-            // tolerates.  Past n entries the list gives way to all columns.
-            if (acc[c] == 0.0 && count < n) cols[++count] = c;
+            // to zero and leaves it again is listed twice, which the callers
+            // tolerate.  No branch: whether a sum is zero is hard to guess.
+            cols[count + 1] = c;
+            count += acc[c] == 0.0;
             acc[c] += r * ar_val[ptr];
         }
     }
-    if (!listed || count == n) {
-        for (int c = 1; c <= n; c++) cols[c] = c;
-        count = n;
+    if (t <= pat.nnz || count > limit) {
+        for (; t <= pat.nnz; t++) {
+            int i = pat.ind[t];
+            double r = x[i];
+            if (r == 0.0) continue;
+            for (int ptr = ar_ptr[i], end = ar_ptr[i + 1]; ptr < end; ptr++)
+                acc[ar_ind[ptr]] += r * ar_val[ptr];
+        }
+        return -1;
     }
     return count;
 }
@@ -111,50 +133,27 @@ long long row_work(const SPX *spx, const double x[], const Pattern &pat) {
 void eval_row(SPX *spx, const double rho[], const Pattern &rho_pat, double row[], Pattern &row_pat,
               Sparse &sp) {
     const int m = spx->m, n = spx->n;
-    const int *tagx = spx->tagx, *posx = spx->posx;
+    const int *tagx = spx->tagx, *posx = spx->posx, *indx = spx->indx;
+    double *acc = sp.acc;
     for (int t = 1; t <= row_pat.nnz; t++) row[row_pat.ind[t]] = 0.0;
     int nnz = 0;
-    long long work = row_work(spx, rho, rho_pat);
-    if (work > kRowwiseShare * static_cast<double>(sp.nonbasic_nnz + n)) {
-        // Dense rho: a product with every non-basic column, in position order.
-        const int *indx = spx->indx, *ac_ptr = spx->ac_ptr, *ac_ind = spx->ac_ind;
-        const double *ac_val = spx->ac_val;
+    int count = row_products(spx, rho, rho_pat, sp);
+    if (count < 0) {
+        // Most columns have a sum: they are gathered in position order.
+        // row is zero here, so every entry may be written; 0 - rho is the
+        // negation that gives +0 for a zero.
         for (int j = 1; j <= n; j++) {
             int k = indx[m + j];
             double v;
             if (k <= m) {
-                v = rho[k] != 0.0 ? -rho[k] : 0.0;
-            } else {
-                v = 0.0;
-                for (int ptr = ac_ptr[k - m], end = ac_ptr[k - m + 1]; ptr < end; ptr++)
-                    v += rho[ac_ind[ptr]] * ac_val[ptr];
-            }
-            if (v != 0.0) {
-                row[j] = v;
-                row_pat.ind[++nnz] = j;
-            }
-        }
-        row_pat.nnz = nnz;
-        return;
-    }
-    if (work > n) {
-        // Most columns get a sum: they are gathered in position order.
-        row_products(spx, rho, rho_pat, sp, false);
-        const int *indx = spx->indx;
-        double *acc = sp.acc;
-        for (int j = 1; j <= n; j++) {
-            int k = indx[m + j];
-            double v;
-            if (k <= m) {
-                v = rho[k] != 0.0 ? -rho[k] : 0.0;
+                v = 0.0 - rho[k];
             } else {
                 v = acc[k - m];
                 acc[k - m] = 0.0;
             }
-            if (v != 0.0) {
-                row[j] = v;
-                row_pat.ind[++nnz] = j;
-            }
+            row[j] = v;
+            row_pat.ind[nnz + 1] = j;
+            nnz += v != 0.0;
         }
         for (int i = 1; i <= m; i++)
             if (indx[i] > m) acc[indx[i] - m] = 0.0;
@@ -169,11 +168,10 @@ void eval_row(SPX *spx, const double rho[], const Pattern &rho_pat, double row[]
             row_pat.ind[++nnz] = j;
         }
     }
-    int count = row_products(spx, rho, rho_pat, sp, true);
     for (int t = 1; t <= count; t++) {
         int c = sp.cols[t], k = m + c;
-        double v = sp.acc[c];
-        sp.acc[c] = 0.0;
+        double v = acc[c];
+        acc[c] = 0.0;
         if (v != 0.0 && tagx[k] != LPX_BS) {
             int j = posx[k] - m;
             row[j] = v;

@@ -136,7 +136,8 @@ void update_pi(SPX *spx, const Pattern &rho_pat) {
     }
 }
 
-void update_cbar(SPX *spx, int all, const Pattern &ap_pat, const Pattern &fixed) {
+void update_cbar(SPX *spx, int all, const Sparse &sp) {
+    const Pattern &ap_pat = sp.ap, &fixed = sp.fixed;
     int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
     const double *ap = spx->ap;
     double *cbar = spx->cbar;
@@ -147,7 +148,7 @@ void update_cbar(SPX *spx, int all, const Pattern &ap_pat, const Pattern &fixed)
     for (int t = 1; t <= ap_pat.nnz; t++) {
         int j = ap_pat.ind[t];
         if (j == q || ap[j] == 0.0) continue;
-        if (all || spx->tagx[spx->indx[m + j]] != LPX_NS) cbar[j] -= teta * ap[j];
+        if (all || sp.tag_n[j] != LPX_NS) cbar[j] -= teta * ap[j];
     }
     if (!all)
         for (int t = 1; t <= fixed.nnz; t++)
@@ -357,7 +358,7 @@ void spx_update_pi(SPX *spx) {
 void spx_update_cbar(SPX *spx, int all) {
     Sparse sp(spx);
     sp.ap.nnz = ovx::nonzero_positions(spx->ap, spx->n, sp.ap.ind);
-    update_cbar(spx, all, sp.ap, sp.fixed);
+    update_cbar(spx, all, sp);
 }
 
 int spx_change_basis(SPX *spx) {
