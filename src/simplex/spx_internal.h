@@ -61,6 +61,8 @@ class Sparse {
     int low_weight = 0;
     // Elements of the structural columns of the non-basic variables.
     long long nonbasic_nnz = 0;
+    // Sum of squares of the primal weight update.
+    double sigma = 0.0;
     // Status of xN[j] by non-basic position, and type and bounds of xB[i]
     // by basic position.
     int *tag_n;
@@ -104,6 +106,10 @@ long long row_work(const SPX *spx, const double x[], const Pattern &pat);
 // update are taken through the rows while they visit at most this many
 // times the elements of the columns.
 constexpr double kRowwiseShare = 2.0;
+// One pass over the columns for the pivot row and the weight products is
+// taken when the two passes through the rows would visit more than this
+// many times its elements.
+constexpr double kOnePassShare = 1.25;
 
 // The forms of the workspace routines that work on patterns.  Each output
 // vector must be zero outside its pattern on entry; on return the pattern
@@ -122,6 +128,22 @@ int dual_chuzc(SPX *spx, double tol, const Sparse &sp);
 // The weight updates leave the weights outside the patterns as they were,
 // apart from those of sp.fixed (sp.free) and sp.low_weight.
 void update_gvec(SPX *spx, Sparse &sp);
+// update_gvec in parts, so that a search can form the products with the
+// pivot row: gvec_start counts the update against the reference space and
+// forms w and sp.sigma, or resets the weights and returns false;
+// gvec_products forms sp.prod for the pattern of ap; gvec_finish updates
+// the weights.
+bool gvec_start(SPX *spx, Sparse &sp);
+void gvec_products(SPX *spx, Sparse &sp);
+void gvec_finish(SPX *spx, Sparse &sp);
+// update_cbar (all = 0) and gvec_finish in one pass over the pattern of ap.
+void update_cbar_gvec(SPX *spx, Sparse &sp);
+// The pivot row (of rho, into ap) and the products of the weight update
+// (of the first m entries of work, into sp.prod, for every non-basic
+// position) in one pass over the non-basic columns.
+void eval_row_and_products(SPX *spx, Sparse &sp);
+// Whether that pass visits less than the two products through the rows.
+bool one_pass_pays(const SPX *spx, const Sparse &sp);
 void update_dvec(SPX *spx, Sparse &sp);
 
 } // namespace ovx::spx

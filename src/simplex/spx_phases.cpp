@@ -226,14 +226,24 @@ void restore_leaving(SPX *spx) {
 }
 
 // The updates of a primal iteration after the ratio test.
+// The vector w of the weight update depends on aq alone, so it is formed
+// before the pivot row, whose products it may share.
 void primal_updates(SPX *spx, Sparse &sp) {
     update_bbar(spx, nullptr, sp.aq);
     if (spx->p > 0) {
         eval_rho(spx, spx->p, spx->rho, sp.rho);
-        eval_row(spx, spx->rho, sp.rho, spx->ap, sp.ap, sp);
+        bool weights = spx->price && gvec_start(spx, sp);
+        if (weights && one_pass_pays(spx, sp)) {
+            eval_row_and_products(spx, sp);
+        } else {
+            eval_row(spx, spx->rho, sp.rho, spx->ap, sp.ap, sp);
+            if (weights) gvec_products(spx, sp);
+        }
         update_pi(spx, sp.rho);
-        update_cbar(spx, 0, sp);
-        if (spx->price) update_gvec(spx, sp);
+        if (weights)
+            update_cbar_gvec(spx, sp);
+        else
+            update_cbar(spx, 0, sp);
     }
 }
 

@@ -309,13 +309,10 @@ int dual_chuzc(SPX *spx, double tol, const Sparse &sp) {
     return 0;
 }
 
-// The products u[j] = (column of xN[j] in (I | -A))'*w for the positions j
-// of the row pattern that the primal update needs, through the rows of A
-// where w is sparse and through the columns otherwise; into sp.prod.
-void weight_products(SPX *spx, Sparse &sp, const double w[]) {
+void gvec_products(SPX *spx, Sparse &sp) {
     int m = spx->m, q = spx->q;
     const int *indx = spx->indx, *ac_ptr = spx->ac_ptr;
-    const double *ap = spx->ap;
+    const double *ap = spx->ap, *w = spx->work;
     long long col_work = 0;
     for (int t = 1; t <= sp.ap.nnz; t++) {
         int j = sp.ap.ind[t], k = indx[m + j];
@@ -342,19 +339,17 @@ void weight_products(SPX *spx, Sparse &sp, const double w[]) {
         for (int t = 1; t <= count; t++) sp.acc[sp.cols[t]] = 0.0;
 }
 
-void update_gvec(SPX *spx, Sparse &sp) {
+bool gvec_start(SPX *spx, Sparse &sp) {
     int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
     const int *indx = spx->indx, *refsp = spx->refsp;
-    const double *ap = spx->ap, *aq = spx->aq;
-    double *gvec = spx->gvec, *w = spx->work;
+    const double *aq = spx->aq;
+    double *w = spx->work;
     xassert(1 <= p && p <= m);
     xassert(1 <= q && q <= n);
-    double ap_q = ap[q];
-    xassert(ap_q != 0.0);
     if (spx->ref_cnt <= 0) {
         spx_reset_refsp(spx);
         sp.low_weight = 0;
-        return;
+        return false;
     }
     spx->ref_cnt--;
     for (int t = 1; t <= sp.w.nnz; t++) w[sp.w.ind[t]] = 0.0;
@@ -368,28 +363,84 @@ void update_gvec(SPX *spx, Sparse &sp) {
             sp.w.ind[++nnz] = i;
         }
     }
+    sp.sigma = sigma;
     sp.w.nnz = inv_btran_sparse(spx->inv, w, sp.w.ind, nnz, kSolveWeights);
-    weight_products(spx, sp, w);
-    double r_p = refsp[indx[p]] ? 1.0 : 0.0, r_q = refsp[indx[m + q]] ? 1.0 : 0.0;
-    for (int t = 1; t <= sp.ap.nnz; t++) {
-        int j = sp.ap.ind[t];
-        if (j == q) continue;
-        if (sp.tag_n[j] == LPX_NS) continue;
-        double a = ap[j], g = gvec[j];
-        // With t = 0 the weight keeps its value and needs no column product.
-        if (a != 0.0) {
-            double tt = a / ap_q;
-            double u = 2.0 * sp.prod[j];
-            g = g - r_p * a * a + tt * (u + tt * sigma) + r_q * tt * tt;
-        }
-        gvec[j] = g < kWeightFloor ? 1.0 : g;
+    return true;
+}
+
+namespace {
+
+// The weight update at non-basic position j != q (status not LPX_NS) with
+// a = ap[j]; the floor applies whatever a is.
+inline double new_weight(double g, double a, double ap_q, double prod, double sigma, double r_p,
+                         double r_q) {
+    // With t = 0 the weight keeps its value and needs no column product.
+    if (a != 0.0) {
+        double t = a / ap_q;
+        double u = 2.0 * prod;
+        g = g - r_p * a * a + t * (u + t * sigma) + r_q * t * t;
     }
+    return g < kWeightFloor ? 1.0 : g;
+}
+
+// What the weight update does apart from the pattern of ap.
+void finish_weights(SPX *spx, Sparse &sp, double r_p, double r_q) {
+    int q = spx->q;
+    double *gvec = spx->gvec, ap_q = spx->ap[q];
     for (int t = 1; t <= sp.fixed.nnz; t++)
         if (sp.fixed.ind[t] != q) gvec[sp.fixed.ind[t]] = 1.0;
     int low = sp.low_weight;
     if (low != 0 && low != q && gvec[low] < kWeightFloor) gvec[low] = 1.0;
-    gvec[q] = r_p + sigma / (ap_q * ap_q) + r_q / (ap_q * ap_q);
+    gvec[q] = r_p + sp.sigma / (ap_q * ap_q) + r_q / (ap_q * ap_q);
     sp.low_weight = gvec[q] < kWeightFloor ? q : 0;
+}
+
+} // namespace
+
+void gvec_finish(SPX *spx, Sparse &sp) {
+    int m = spx->m, p = spx->p, q = spx->q;
+    const int *indx = spx->indx, *refsp = spx->refsp;
+    const double *ap = spx->ap;
+    double *gvec = spx->gvec, sigma = sp.sigma, ap_q = ap[q];
+    xassert(ap_q != 0.0);
+    double r_p = refsp[indx[p]] ? 1.0 : 0.0, r_q = refsp[indx[m + q]] ? 1.0 : 0.0;
+    for (int t = 1; t <= sp.ap.nnz; t++) {
+        int j = sp.ap.ind[t];
+        if (j == q || sp.tag_n[j] == LPX_NS) continue;
+        gvec[j] = new_weight(gvec[j], ap[j], ap_q, sp.prod[j], sigma, r_p, r_q);
+    }
+    finish_weights(spx, sp, r_p, r_q);
+}
+
+void update_cbar_gvec(SPX *spx, Sparse &sp) {
+    int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
+    const int *indx = spx->indx, *refsp = spx->refsp;
+    const double *ap = spx->ap;
+    double *cbar = spx->cbar, *gvec = spx->gvec, sigma = sp.sigma, ap_q = ap[q];
+    xassert(1 <= p && p <= m);
+    xassert(1 <= q && q <= n);
+    xassert(ap_q != 0.0);
+    double teta = cbar[q] = cbar[q] / ap_q;
+    double r_p = refsp[indx[p]] ? 1.0 : 0.0, r_q = refsp[indx[m + q]] ? 1.0 : 0.0;
+    for (int t = 1; t <= sp.ap.nnz; t++) {
+        int j = sp.ap.ind[t];
+        if (j == q || sp.tag_n[j] == LPX_NS) continue;
+        double a = ap[j];
+        if (a != 0.0) cbar[j] -= teta * a;
+        gvec[j] = new_weight(gvec[j], a, ap_q, sp.prod[j], sigma, r_p, r_q);
+    }
+    for (int t = 1; t <= sp.fixed.nnz; t++)
+        if (sp.fixed.ind[t] != q) cbar[sp.fixed.ind[t]] = 0.0;
+    finish_weights(spx, sp, r_p, r_q);
+}
+
+void update_gvec(SPX *spx, Sparse &sp) {
+    xassert(1 <= spx->p && spx->p <= spx->m);
+    xassert(1 <= spx->q && spx->q <= spx->n);
+    xassert(spx->ap[spx->q] != 0.0);
+    if (!gvec_start(spx, sp)) return;
+    gvec_products(spx, sp);
+    gvec_finish(spx, sp);
 }
 
 void update_dvec(SPX *spx, Sparse &sp) {

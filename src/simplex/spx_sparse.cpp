@@ -182,4 +182,84 @@ void eval_row(SPX *spx, const double rho[], const Pattern &rho_pat, double row[]
     row_pat.nnz = nnz;
 }
 
+bool one_pass_pays(const SPX *spx, const Sparse &sp) {
+    long long rows = row_work(spx, spx->rho, sp.rho) + row_work(spx, spx->work, sp.w);
+    return rows > kOnePassShare * static_cast<double>(sp.nonbasic_nnz);
+}
+
+namespace {
+
+// The entries of ap and of the weight products for non-basic variable k:
+// for a structural one the sums over its column in the order of the rows,
+// as the sums through the rows and column_dot form them.
+struct RowAndProduct {
+    double v, u;
+};
+
+inline RowAndProduct aux_entry(const double rho[], const double w[], int k) {
+    return {0.0 - rho[k], w[k]};
+}
+
+} // namespace
+
+void eval_row_and_products(SPX *spx, Sparse &sp) {
+    const int m = spx->m, n = spx->n;
+    const int *indx = spx->indx, *ac_ptr = spx->ac_ptr, *ac_ind = spx->ac_ind;
+    const double *ac_val = spx->ac_val, *rho = spx->rho, *w = spx->work;
+    double *row = spx->ap, *prod = sp.prod;
+    Pattern &row_pat = sp.ap;
+    for (int t = 1; t <= row_pat.nnz; t++) row[row_pat.ind[t]] = 0.0;
+    // Columns are taken two at a time: each sum depends on its previous
+    // value, and two columns give the processor four sums to interleave.
+    auto column = [&](int ptr, int end, double &v, double &u) {
+        for (; ptr < end; ptr++) {
+            int i = ac_ind[ptr];
+            v += rho[i] * ac_val[ptr];
+            u -= ac_val[ptr] * w[i];
+        }
+    };
+    for (int j = 1; j <= n; j += 2) {
+        int j2 = j + 1 <= n ? j + 1 : 0;
+        int k1 = indx[m + j], k2 = j2 != 0 ? indx[m + j2] : 0;
+        RowAndProduct e1{0.0, 0.0}, e2{0.0, 0.0};
+        if (k1 > m && k2 > m) {
+            int p1 = ac_ptr[k1 - m], end1 = ac_ptr[k1 - m + 1];
+            int p2 = ac_ptr[k2 - m], end2 = ac_ptr[k2 - m + 1];
+            for (; p1 < end1 && p2 < end2; p1++, p2++) {
+                int i1 = ac_ind[p1], i2 = ac_ind[p2];
+                double a1 = ac_val[p1], a2 = ac_val[p2];
+                e1.v += rho[i1] * a1;
+                e1.u -= a1 * w[i1];
+                e2.v += rho[i2] * a2;
+                e2.u -= a2 * w[i2];
+            }
+            column(p1, end1, e1.v, e1.u);
+            column(p2, end2, e2.v, e2.u);
+        } else {
+            if (k1 <= m)
+                e1 = aux_entry(rho, w, k1);
+            else
+                column(ac_ptr[k1 - m], ac_ptr[k1 - m + 1], e1.v, e1.u);
+            if (k2 != 0) {
+                if (k2 <= m)
+                    e2 = aux_entry(rho, w, k2);
+                else
+                    column(ac_ptr[k2 - m], ac_ptr[k2 - m + 1], e2.v, e2.u);
+            }
+        }
+        row[j] = e1.v;
+        prod[j] = e1.u;
+        if (j2 != 0) {
+            row[j2] = e2.v;
+            prod[j2] = e2.u;
+        }
+    }
+    int nnz = 0;
+    for (int j = 1; j <= n; j++) {
+        row_pat.ind[nnz + 1] = j;
+        nnz += row[j] != 0.0;
+    }
+    row_pat.nnz = nnz;
+}
+
 } // namespace ovx::spx
