@@ -15,18 +15,6 @@ void invalidate(INV *inv) {
     inv->valid = inv->luf->valid = 0;
 }
 
-// F was built under the row permutation of the last decomposition, which the
-// updates have changed since; the F solves read only pp_row and pp_col.
-void f_solve_at_decomp(INV *inv, int tr, double x[]) {
-    LUF *luf = inv->luf;
-    int *pp_row = luf->pp_row, *pp_col = luf->pp_col;
-    luf->pp_row = inv->p0_row;
-    luf->pp_col = inv->p0_col;
-    luf_f_solve(luf, tr, x);
-    luf->pp_row = pp_row;
-    luf->pp_col = pp_col;
-}
-
 // Columns where the row being eliminated may have non-zeros, kept in cc_ndx
 // (free once the spike is in V) and marked in flag.
 class Touched {
@@ -371,7 +359,7 @@ int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKi
         nnz = luf_v_solve_sparse(luf, 0, x, ind, nnz);
         luf_sort_indices(luf, ind, nnz);
     } else {
-        f_solve_at_decomp(inv, 0, x);
+        luf_f_solve_listed(luf, 0, x);
         inv_h_solve(inv, 0, x);
         if (save) save_spike(inv, x, ind, ovx::nonzero_positions(x, inv->m, ind), true);
         luf_v_solve(luf, 0, x);
@@ -392,7 +380,7 @@ int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind) {
     } else {
         luf_v_solve(luf, 1, x);
         inv_h_solve(inv, 1, x);
-        f_solve_at_decomp(inv, 1, x);
+        luf_f_solve_listed(luf, 1, x);
         nnz = ovx::nonzero_positions(x, inv->m, ind);
     }
     note_density(inv, 1, kind, nnz);

@@ -123,6 +123,9 @@ LUF *luf_create(int n, int sv_size) {
     lp->bits = ovx::alloc<std::uint64_t>(1 + n / 64);
     lp->mark = ovx::alloc<int>(1 + n);
     lp->vec = ovx::alloc<double>(1 + n);
+    lp->f_cols = ovx::alloc<int>(1 + n);
+    lp->f_rows = ovx::alloc<int>(1 + n);
+    lp->nf_cols = lp->nf_rows = 0;
     for (int w = 0; w <= n / 64; w++) lp->bits[w] = 0;
     for (int i = 0; i <= n; i++) {
         lp->mark[i] = 0;
@@ -248,13 +251,15 @@ void luf_f_solve(LUF *luf, int tr, double x[]) {
     if (!luf->valid) lib_fault("luf_f_solve: LU-factorization is not valid");
     const int n = luf->n;
     const int *pp_row = luf->pp_row, *sv_ndx = luf->sv_ndx;
+    const int *fc_ptr = luf->fc_ptr, *fc_len = luf->fc_len, *fr_ptr = luf->fr_ptr,
+              *fr_len = luf->fr_len;
     const double *sv_val = luf->sv_val;
     if (!tr) {
         for (int k = 1; k <= n; k++) {
             int j = pp_row[k];
             double xj = x[j];
             if (xj == 0.0) continue;
-            int beg = luf->fc_ptr[j], end = beg + luf->fc_len[j];
+            int beg = fc_ptr[j], end = beg + fc_len[j];
             for (int ptr = beg; ptr < end; ptr++) x[sv_ndx[ptr]] -= sv_val[ptr] * xj;
         }
     } else {
@@ -262,7 +267,7 @@ void luf_f_solve(LUF *luf, int tr, double x[]) {
             int i = pp_row[k];
             double xi = x[i];
             if (xi == 0.0) continue;
-            int beg = luf->fr_ptr[i], end = beg + luf->fr_len[i];
+            int beg = fr_ptr[i], end = beg + fr_len[i];
             for (int ptr = beg; ptr < end; ptr++) x[sv_ndx[ptr]] -= sv_val[ptr] * xi;
         }
     }
@@ -272,6 +277,8 @@ void luf_v_solve(LUF *luf, int tr, double x[]) {
     if (!luf->valid) lib_fault("luf_v_solve: LU-factorization is not valid");
     const int n = luf->n;
     const int *pp_row = luf->pp_row, *qq_col = luf->qq_col, *sv_ndx = luf->sv_ndx;
+    const int *vc_ptr = luf->vc_ptr, *vc_len = luf->vc_len;
+    const int *vr_ptr = luf->vr_ptr, *vr_len = luf->vr_len;
     const double *sv_val = luf->sv_val, *vr_piv = luf->vr_piv;
     double *b = luf->work;
     for (int k = 1; k <= n; k++) b[k] = x[k];
@@ -285,7 +292,7 @@ void luf_v_solve(LUF *luf, int tr, double x[]) {
                 continue;
             }
             double xj = x[j] = b[i] / vr_piv[i];
-            int beg = luf->vc_ptr[j], end = beg + luf->vc_len[j];
+            int beg = vc_ptr[j], end = beg + vc_len[j];
             for (int ptr = beg; ptr < end; ptr++) b[sv_ndx[ptr]] -= sv_val[ptr] * xj;
         }
     } else {
@@ -296,7 +303,7 @@ void luf_v_solve(LUF *luf, int tr, double x[]) {
                 continue;
             }
             double xi = x[i] = b[j] / vr_piv[i];
-            int beg = luf->vr_ptr[i], end = beg + luf->vr_len[i];
+            int beg = vr_ptr[i], end = beg + vr_len[i];
             for (int ptr = beg; ptr < end; ptr++) b[sv_ndx[ptr]] -= sv_val[ptr] * xi;
         }
     }
@@ -338,6 +345,8 @@ void luf_delete(LUF *luf) {
     lib_ufree(lp->bits);
     lib_ufree(lp->mark);
     lib_ufree(lp->vec);
+    lib_ufree(lp->f_cols);
+    lib_ufree(lp->f_rows);
     lib_ufree(lp);
 }
 

@@ -618,6 +618,7 @@ int luf_decomp(LUF *luf, void *info, int (*col)(void *info, int j, int rn[], dou
     if (own_wa != nullptr) luf_free_wa(own_wa);
     switch (outcome) {
     case Outcome::done:
+        ovx::luf_list_f(luf);
         return 0;
     case Outcome::singular:
         return 1;

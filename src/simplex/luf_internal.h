@@ -31,6 +31,11 @@ struct LufPrivate {
     std::uint64_t *bits;
     int *mark;
     double *vec;
+    // The columns of F that have elements, in the order of the steps of the
+    // decomposition, and the rows likewise in reverse order: the only ones
+    // the F solves need to visit.  [1+n]
+    int *f_cols, *f_rows;
+    int nf_cols, nf_rows;
 };
 
 inline LufPrivate *luf_private(LUF *luf) {
@@ -50,6 +55,14 @@ void luf_free_sva(LUF *luf);
 int luf_f_solve_sparse(LUF *luf, const int pp_row[], const int pp_col[], int tr, double x[],
                        int ind[], int nnz);
 int luf_v_solve_sparse(LUF *luf, int tr, double x[], int ind[], int nnz);
+
+// F*x = b or F'*x = b in place, visiting only the columns (rows) of F that
+// have elements; same results as luf_f_solve under the row permutation of
+// the last decomposition.
+void luf_f_solve_listed(LUF *luf, int tr, double x[]);
+
+// Lists those columns and rows, at the end of a decomposition.
+void luf_list_f(LUF *luf);
 
 // Puts ind[1..nnz] (distinct indices 1..n) in increasing order.
 void luf_sort_indices(LUF *luf, int ind[], int nnz);

@@ -10,6 +10,8 @@ namespace ovx {
 int luf_f_solve_sparse(LUF *luf, const int pp_row[], const int pp_col[], int tr, double x[],
                        int ind[], int nnz) {
     const int *sv_ndx = luf->sv_ndx;
+    const int *fc_ptr = luf->fc_ptr, *fc_len = luf->fc_len, *fr_ptr = luf->fr_ptr,
+              *fr_len = luf->fr_len;
     const double *sv_val = luf->sv_val;
     IndexBits steps(luf_private(luf)->bits);
     for (int t = 1; t <= nnz; t++) steps.add(pp_col[ind[t]]);
@@ -20,7 +22,7 @@ int luf_f_solve_sparse(LUF *luf, const int pp_row[], const int pp_col[], int tr,
             ind[++nnz] = j;
             double xj = x[j];
             if (xj == 0.0) continue;
-            for (int ptr = luf->fc_ptr[j], end = ptr + luf->fc_len[j]; ptr < end; ptr++) {
+            for (int ptr = fc_ptr[j], end = ptr + fc_len[j]; ptr < end; ptr++) {
                 int i = sv_ndx[ptr];
                 x[i] -= sv_val[ptr] * xj;
                 steps.add(pp_col[i]);
@@ -32,7 +34,7 @@ int luf_f_solve_sparse(LUF *luf, const int pp_row[], const int pp_col[], int tr,
             ind[++nnz] = i;
             double xi = x[i];
             if (xi == 0.0) continue;
-            for (int ptr = luf->fr_ptr[i], end = ptr + luf->fr_len[i]; ptr < end; ptr++) {
+            for (int ptr = fr_ptr[i], end = ptr + fr_len[i]; ptr < end; ptr++) {
                 int j = sv_ndx[ptr];
                 x[j] -= sv_val[ptr] * xi;
                 steps.add(pp_col[j]);
@@ -45,6 +47,8 @@ int luf_f_solve_sparse(LUF *luf, const int pp_row[], const int pp_col[], int tr,
 int luf_v_solve_sparse(LUF *luf, int tr, double x[], int ind[], int nnz) {
     const int *pp_row = luf->pp_row, *pp_col = luf->pp_col;
     const int *qq_row = luf->qq_row, *qq_col = luf->qq_col, *sv_ndx = luf->sv_ndx;
+    const int *vc_ptr = luf->vc_ptr, *vc_len = luf->vc_len;
+    const int *vr_ptr = luf->vr_ptr, *vr_len = luf->vr_len;
     const double *sv_val = luf->sv_val, *vr_piv = luf->vr_piv;
     // b takes the right-hand side out of x, which receives the solution in
     // the other numbering (columns for rows and back).
@@ -66,7 +70,7 @@ int luf_v_solve_sparse(LUF *luf, int tr, double x[], int ind[], int nnz) {
             int j = qq_col[k];
             double xj = x[j] = bi / vr_piv[i];
             ind[++nnz] = j;
-            for (int ptr = luf->vc_ptr[j], end = ptr + luf->vc_len[j]; ptr < end; ptr++) {
+            for (int ptr = vc_ptr[j], end = ptr + vc_len[j]; ptr < end; ptr++) {
                 int i1 = sv_ndx[ptr];
                 b[i1] -= sv_val[ptr] * xj;
                 steps.add(pp_col[i1]);
@@ -81,7 +85,7 @@ int luf_v_solve_sparse(LUF *luf, int tr, double x[], int ind[], int nnz) {
             int i = pp_row[k];
             double xi = x[i] = bj / vr_piv[i];
             ind[++nnz] = i;
-            for (int ptr = luf->vr_ptr[i], end = ptr + luf->vr_len[i]; ptr < end; ptr++) {
+            for (int ptr = vr_ptr[i], end = ptr + vr_len[i]; ptr < end; ptr++) {
                 int j1 = sv_ndx[ptr];
                 b[j1] -= sv_val[ptr] * xi;
                 steps.add(qq_row[j1]);
@@ -89,6 +93,31 @@ int luf_v_solve_sparse(LUF *luf, int tr, double x[], int ind[], int nnz) {
         }
     }
     return nnz;
+}
+
+void luf_list_f(LUF *luf) {
+    LufPrivate *lp = luf_private(luf);
+    const int n = luf->n;
+    lp->nf_cols = lp->nf_rows = 0;
+    for (int k = 1; k <= n; k++)
+        if (luf->fc_len[luf->pp_row[k]] != 0) lp->f_cols[++lp->nf_cols] = luf->pp_row[k];
+    for (int k = n; k >= 1; k--)
+        if (luf->fr_len[luf->pp_row[k]] != 0) lp->f_rows[++lp->nf_rows] = luf->pp_row[k];
+}
+
+void luf_f_solve_listed(LUF *luf, int tr, double x[]) {
+    const LufPrivate *lp = luf_private(luf);
+    const int *sv_ndx = luf->sv_ndx;
+    const double *sv_val = luf->sv_val;
+    const int *list = tr ? lp->f_rows : lp->f_cols;
+    const int *ptrs = tr ? luf->fr_ptr : luf->fc_ptr, *lens = tr ? luf->fr_len : luf->fc_len;
+    for (int t = 1, len = tr ? lp->nf_rows : lp->nf_cols; t <= len; t++) {
+        int j = list[t];
+        double xj = x[j];
+        if (xj == 0.0) continue;
+        for (int ptr = ptrs[j], end = ptr + lens[j]; ptr < end; ptr++)
+            x[sv_ndx[ptr]] -= sv_val[ptr] * xj;
+    }
 }
 
 void luf_sort_indices(LUF *luf, int ind[], int nnz) {

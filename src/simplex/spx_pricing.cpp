@@ -29,7 +29,10 @@ void negate(double x[], const Pattern &pat) {
 
 double max_abs(const double x[], const Pattern &pat) {
     double big = 0.0;
-    for (int t = 1; t <= pat.nnz; t++) big = std::fmax(big, std::fabs(x[pat.ind[t]]));
+    for (int t = 1; t <= pat.nnz; t++) {
+        double a = std::fabs(x[pat.ind[t]]);
+        big = a > big ? a : big;
+    }
     return big;
 }
 
@@ -45,10 +48,10 @@ struct Limit {
     int tag;
 };
 
-inline Limit primal_limit(const SPX *spx, const Sparse &sp, int i, double alfa, double eps,
+inline Limit primal_limit(const double bbar[], const Sparse &sp, int i, double alfa, double eps,
                           double tol) {
     int t = sp.type_b[i];
-    double beta = spx->bbar[i];
+    double beta = bbar[i];
     bool neg = alfa < 0.0;
     bool lower = (t == LPX_LO) | ((t == LPX_DB) & neg);
     bool upper = (t == LPX_UP) | ((t == LPX_DB) & !neg);
@@ -63,10 +66,10 @@ inline Limit primal_limit(const SPX *spx, const Sparse &sp, int i, double alfa, 
 
 // How non-basic xN[j] limits the dual step along alfa = ap[j] != 0, with the
 // reduced cost shift tol; as primal_limit.
-inline Limit dual_limit(const SPX *spx, const Sparse &sp, int j, double alfa, double eps,
+inline Limit dual_limit(const double cbar[], const Sparse &sp, int j, double alfa, double eps,
                         double tol, double s) {
     int t = sp.tag_n[j];
-    double d = s * spx->cbar[j];
+    double d = s * cbar[j];
     Limit lim;
     lim.limits = ((t == LPX_NL) & (alfa >= eps)) | ((t == LPX_NU) & (alfa <= -eps)) |
                  ((t == LPX_NF) & (std::fabs(alfa) >= eps));
@@ -199,6 +202,7 @@ void dual_chuzr(SPX *spx, double tol, const Sparse &sp) {
 
 int prim_chuzr(SPX *spx, double tol, const Sparse &sp) {
     const Pattern &aq_pat = sp.aq;
+    const double *bbar = spx->bbar;
     int m = spx->m, n = spx->n, q = spx->q;
     xassert(1 <= q && q <= n);
     double *aq = spx->aq;
@@ -223,7 +227,7 @@ int prim_chuzr(SPX *spx, double tol, const Sparse &sp) {
         int i = aq_pat.ind[t];
         double alfa = aq[i], a = std::fabs(alfa);
         if (alfa == 0.0) continue;
-        Limit lim = primal_limit(spx, sp, i, alfa, eps, tol);
+        Limit lim = primal_limit(bbar, sp, i, alfa, eps, tol);
         if (!(lim.limits & may_be_within(lim.num, a, teta))) continue;
         double ratio = ratio_of(lim.num, a);
         if (ratio < teta || (ratio == teta && a > big)) {
@@ -245,7 +249,7 @@ int prim_chuzr(SPX *spx, double tol, const Sparse &sp) {
                 int i = aq_pat.ind[t];
                 double alfa = aq[i], a = std::fabs(alfa);
                 if (alfa == 0.0 || !(a > big)) continue;
-                Limit lim = primal_limit(spx, sp, i, alfa, eps, 0.0);
+                Limit lim = primal_limit(bbar, sp, i, alfa, eps, 0.0);
                 if (!(lim.limits & may_be_within(lim.num, a, bound))) continue;
                 if (ratio_of(lim.num, a) <= bound) {
                     p = i;
@@ -264,6 +268,7 @@ int prim_chuzr(SPX *spx, double tol, const Sparse &sp) {
 
 int dual_chuzc(SPX *spx, double tol, const Sparse &sp) {
     const Pattern &ap_pat = sp.ap;
+    const double *cbar = spx->cbar;
     int m = spx->m, n = spx->n, p = spx->p, p_tag = spx->p_tag;
     xassert(1 <= p && p <= m);
     xassert(p_tag == LPX_NL || p_tag == LPX_NU);
@@ -278,7 +283,7 @@ int dual_chuzc(SPX *spx, double tol, const Sparse &sp) {
         int j = ap_pat.ind[t];
         double alfa = ap[j], a = std::fabs(alfa);
         if (alfa == 0.0) continue;
-        Limit lim = dual_limit(spx, sp, j, alfa, eps, tol, s);
+        Limit lim = dual_limit(cbar, sp, j, alfa, eps, tol, s);
         if (!(lim.limits & may_be_within(lim.num, a, teta))) continue;
         double ratio = ratio_of(lim.num, a);
         if (ratio < teta || (ratio == teta && a > big)) {
@@ -295,7 +300,7 @@ int dual_chuzc(SPX *spx, double tol, const Sparse &sp) {
             int j = ap_pat.ind[t];
             double alfa = ap[j], a = std::fabs(alfa);
             if (alfa == 0.0 || !(a > big)) continue;
-            Limit lim = dual_limit(spx, sp, j, alfa, eps, 0.0, s);
+            Limit lim = dual_limit(cbar, sp, j, alfa, eps, 0.0, s);
             if (!(lim.limits & may_be_within(lim.num, a, bound))) continue;
             if (ratio_of(lim.num, a) <= bound) {
                 q = j;
