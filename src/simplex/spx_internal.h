@@ -63,6 +63,13 @@ class Sparse {
     long long nonbasic_nnz = 0;
     // Sum of squares of the primal weight update.
     double sigma = 0.0;
+    // Candidates of primal pricing, when valid: every non-basic position
+    // that was eligible at the last pricing or has changed since (the
+    // pattern of ap and position q then) is listed and marked in listed.
+    // Whoever recomputes the reduced costs clears cand_valid.
+    Pattern cand;
+    unsigned char *listed;
+    bool cand_valid = false;
     // Status of xN[j] by non-basic position, and type and bounds of xB[i]
     // by basic position.
     int *tag_n;
@@ -87,7 +94,7 @@ class Sparse {
   private:
     template <typename T>
     T *take(int len);
-    void *owned_[16];
+    void *owned_[24];
     int n_owned_ = 0;
 };
 
@@ -121,7 +128,7 @@ void eval_row(SPX *spx, const double rho[], const Pattern &rho_pat, double row[]
 void update_bbar(SPX *spx, double *obj, const Pattern &aq);
 void update_pi(SPX *spx, const Pattern &rho);
 void update_cbar(SPX *spx, int all, const Sparse &sp);
-int prim_chuzc(SPX *spx, double tol, const Sparse &sp);
+int prim_chuzc(SPX *spx, double tol, Sparse &sp);
 int prim_chuzr(SPX *spx, double tol, const Sparse &sp);
 void dual_chuzr(SPX *spx, double tol, const Sparse &sp);
 int dual_chuzc(SPX *spx, double tol, const Sparse &sp);

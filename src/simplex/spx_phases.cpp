@@ -114,6 +114,7 @@ class Search {
     void reset_weights() {
         SPX *spx = spx_;
         sparse_.low_weight = 0;
+        sparse_.cand_valid = false;
         if (spx->price) {
             spx_reset_refsp(spx);
         } else if (kind_ == kDual) {
@@ -250,7 +251,7 @@ void primal_updates(SPX *spx, Sparse &sp) {
 // Primal pricing; LPX_E_INSTAB when the recomputed basic solution that
 // pricing asked for is no longer primal feasible, else 0.  Tells whether
 // the basic solution was recomputed.
-int primal_pricing(SPX *spx, const Sparse &sp, bool *recomputed = nullptr) {
+int primal_pricing(SPX *spx, Sparse &sp, bool *recomputed = nullptr) {
     bool again = prim_chuzc(spx, spx->tol_dj, sp) != 0;
     if (recomputed != nullptr) *recomputed = again;
     if (again && spx_check_bbar(spx, spx->tol_bnd) != 0.0) return LPX_E_INSTAB;
@@ -311,6 +312,7 @@ int finish_iteration(SPX *spx, Sparse &sp, double *obj, bool *recomputed = nullp
     if (ret == 0) return 0;
     if (spx_invert(spx) != 0) return LPX_E_SING;
     recompute(spx);
+    sp.cand_valid = false;
     if (obj != nullptr) {
         *obj = spx_eval_obj(spx);
         return spx_check_cbar(spx, spx->tol_dj) != 0.0 ? LPX_E_INSTAB : 0;

@@ -3,6 +3,7 @@
 // steepest edge weights with their checks.
 
 #include <cmath>
+#include <cstring>
 
 #include "simplex/index_bits.h"
 #include "simplex/inv_internal.h"
@@ -100,6 +101,17 @@ inline bool may_beat(double dd, double w, double best) {
     return !(dd < best * w * kBelowBest);
 }
 
+// c ? a : b by the bits, for the loops where a branch would mispredict.
+inline double select(bool c, double a, double b) {
+    std::uint64_t mask = -static_cast<std::uint64_t>(c), ua, ub;
+    std::memcpy(&ua, &a, sizeof ua);
+    std::memcpy(&ub, &b, sizeof ub);
+    std::uint64_t r = (ua & mask) | (ub & ~mask);
+    double out;
+    std::memcpy(&out, &r, sizeof out);
+    return out;
+}
+
 // By status less LPX_BS (BS, NL, NU, NF, NS): the gain of a reduced cost d
 // is d*(sign + free*copysign(1, d)), that is -d for NL, d for NU, |d| for NF
 // and NaN, never eligible, for NS and BS.
@@ -121,28 +133,85 @@ double weight_of(const SPX *spx, int self, const double vec[], int len, VarOf va
 
 namespace ovx::spx {
 
-int prim_chuzc(SPX *spx, double tol, const Sparse &sp) {
-    int m = spx->m, n = spx->n;
+namespace {
+
+// Primal pricing over the candidates: a superset of the eligible positions
+// (cleaned of the others on the way), or, when there is none, over every
+// position, which lists the eligible ones.  A tie goes to the lower
+// position, as in a scan in position order.
+int price_candidates(SPX *spx, double tol, Sparse &sp) {
+    const int n = spx->n;
     const int *tag_n = sp.tag_n;
-    double s = sense(spx);
-    for (int pass = 1;; pass++) {
-        const double *cbar = spx->cbar, *gvec = spx->gvec;
-        int q = 0;
-        double best = 0.0;
+    const double *cbar = spx->cbar, *gvec = spx->gvec;
+    const double s = sense(spx);
+    unsigned char *listed = sp.listed;
+    int *cand = sp.cand.ind;
+    // How far d goes in the improving direction of the status, found without
+    // a branch on the status: -d, d, |d| or NaN; whether j is eligible.
+    auto eligible = [&](int j, double d) {
+        int t = tag_n[j] - LPX_BS;
+        double gain = d * (kGainSign[t] + kGainFree[t] * std::copysign(1.0, d));
+        return (d != 0.0) & (gain >= tol);
+    };
+    int q = 0;
+    double best = 0.0;
+    // Called for an eligible j that may beat the best: a branch taken
+    // rarely once the best is good.
+    auto consider = [&](int j, double d) {
+        double score = d * d / gvec[j];
+        if (score > best || (score == best && j < q)) {
+            q = j;
+            best = score;
+        }
+    };
+    // Once the changes reach a good part of the positions, scanning them all
+    // costs less than keeping the list.
+    if (sp.cand_valid && sp.ap.nnz > n / 4) sp.cand_valid = false;
+    if (!sp.cand_valid) {
+        int nc = 0;
         for (int j = 1; j <= n; j++) {
             double d = s * cbar[j];
-            // How far d goes in the improving direction of the status, found
-            // without a branch on the status: -d, d, |d| or NaN.
-            int t = tag_n[j] - LPX_BS;
-            double gain = d * (kGainSign[t] + kGainFree[t] * std::copysign(1.0, d));
-            // One branch, taken only by a candidate that may beat the best.
-            if (!((d != 0.0) & (gain >= tol) & may_beat(d * d, gvec[j], best))) continue;
-            double score = d * d / gvec[j];
-            if (score > best) {
-                q = j;
-                best = score;
-            }
+            bool ok = eligible(j, d);
+            listed[j] = ok;
+            cand[nc + 1] = j;
+            nc += ok;
+            // An ineligible position goes in as -1, which never beats.
+            if (may_beat(select(ok, d * d, -1.0), gvec[j], best)) consider(j, d);
         }
+        sp.cand.nnz = nc;
+        sp.cand_valid = true;
+        return q;
+    }
+    // The positions whose reduced costs or statuses changed since the last
+    // pricing: those of the last pivot row and the last entering position.
+    auto admit = [&](int j) {
+        bool add = (listed[j] == 0) & eligible(j, s * cbar[j]);
+        listed[j] |= add;
+        cand[sp.cand.nnz + 1] = j;
+        sp.cand.nnz += add;
+    };
+    for (int t = 1; t <= sp.ap.nnz; t++) admit(sp.ap.ind[t]);
+    if (1 <= spx->q && spx->q <= n) admit(spx->q);
+    for (int t = 1; t <= sp.cand.nnz;) {
+        int j = cand[t];
+        double d = s * cbar[j];
+        if (!eligible(j, d)) {
+            listed[j] = 0;
+            cand[t] = cand[sp.cand.nnz--];
+            continue;
+        }
+        if (may_beat(d * d, gvec[j], best)) consider(j, d);
+        t++;
+    }
+    return q;
+}
+
+} // namespace
+
+int prim_chuzc(SPX *spx, double tol, Sparse &sp) {
+    int m = spx->m;
+    for (int pass = 1;; pass++) {
+        int q = price_candidates(spx, tol, sp);
         if (pass == 2) {
             spx->q = q;
             return 1;
@@ -162,6 +231,7 @@ int prim_chuzc(SPX *spx, double tol, const Sparse &sp) {
         spx_eval_bbar(spx);
         spx_eval_pi(spx);
         spx_eval_cbar(spx);
+        sp.cand_valid = false;
     }
 }
 

@@ -9,6 +9,7 @@ namespace ovx::spx {
 template <typename T>
 T *Sparse::take(int len) {
     T *a = alloc<T>(len);
+    xassert(n_owned_ < static_cast<int>(sizeof owned_ / sizeof owned_[0]));
     owned_[n_owned_++] = a;
     return a;
 }
@@ -20,6 +21,8 @@ Sparse::Sparse(const SPX *spx) {
     ap = {take<int>(1 + n), 0};
     w = {take<int>(1 + m), 0};
     fixed = {take<int>(1 + n), 0};
+    cand = {take<int>(1 + n), 0};
+    listed = take<unsigned char>(1 + n);
     free = {take<int>(1 + m), 0};
     tag_n = take<int>(1 + n);
     type_b = take<int>(1 + m);
@@ -183,8 +186,13 @@ void eval_row(SPX *spx, const double rho[], const Pattern &rho_pat, double row[]
 }
 
 bool one_pass_pays(const SPX *spx, const Sparse &sp) {
-    long long rows = row_work(spx, spx->rho, sp.rho) + row_work(spx, spx->work, sp.w);
-    return rows > kOnePassShare * static_cast<double>(sp.nonbasic_nnz);
+    // The weight products go through the columns of the pivot row when that
+    // is cheaper; the last pivot row tells how many columns it may have.
+    double columns = kRowwiseShare * static_cast<double>(sp.nonbasic_nnz) * sp.ap.nnz / spx->n;
+    double weights = static_cast<double>(row_work(spx, spx->work, sp.w));
+    double apart = static_cast<double>(row_work(spx, spx->rho, sp.rho)) +
+                   (weights < columns ? weights : columns);
+    return apart > kOnePassShare * static_cast<double>(sp.nonbasic_nnz);
 }
 
 namespace {
