@@ -432,25 +432,28 @@ bool Decomposition::eliminate(int p, int q) {
         remove_from_row(i, i_ptr);
 
         // Update the elements of row i that lie in columns of the pivot row.
+        // work is zero in the other columns, where the subtraction leaves the
+        // (non-zero) element as it is and no larger than big_v: so every
+        // element goes through it, and only a marked one may be dropped.
         int matches = 0;
+        double big_v = luf->big_v;
         for (int ptr = vr_ptr[i]; ptr < vr_ptr[i] + vr_len[i];) {
             int j = sv_ndx[ptr];
-            if (!flag[j]) {
-                ptr++;
-                continue;
-            }
+            int marked = flag[j];
             flag[j] = 0;
-            matches++;
+            matches += marked;
             double v = sv_val[ptr] -= f * work[j];
-            if (v == 0.0 || std::fabs(v) < eps_tol) {
+            double a = std::fabs(v);
+            if (marked && (v == 0.0 || a < eps_tol)) {
                 int j_ptr = col_loc_in_row(ptr, i, j);
                 remove_from_row(i, ptr);
                 remove_from_col(j, j_ptr);
                 continue;
             }
-            if (luf->big_v < std::fabs(v)) luf->big_v = std::fabs(v);
+            big_v = a > big_v ? a : big_v;
             ptr++;
         }
+        luf->big_v = big_v;
 
         int fill = vr_len[p] - matches;
         if (vr_cap[i] < vr_len[i] + fill) {
