@@ -92,18 +92,30 @@ int h_solve_sparse(INV *inv, int tr, double x[], int ind[], int nnz) {
     return nnz;
 }
 
-// The spike: the entries of x listed in ind[1..nnz] (in increasing order if
-// sorted) that are non-zero and not below the drop tolerance, in increasing
-// order of their rows.
-void save_spike(INV *inv, const double x[], const int ind[], int nnz, bool sorted) {
+// The spike: the entries of x listed in ind[1..nnz] that are non-zero and
+// not below the drop tolerance, in increasing order of their rows.
+void save_spike(INV *inv, const double x[], const int ind[], int nnz) {
     const double eps_tol = inv->luf->eps_tol;
     int len = 0;
     for (int t = 1; t <= nnz; t++) {
         int i = ind[t];
         if (x[i] != 0.0 && std::fabs(x[i]) >= eps_tol) inv->cc_ndx[++len] = i;
     }
-    if (!sorted) ovx::luf_sort_indices(inv->luf, inv->cc_ndx, len);
+    ovx::luf_sort_indices(inv->luf, inv->cc_ndx, len);
     for (int t = 1; t <= len; t++) inv->cc_val[t] = x[inv->cc_ndx[t]];
+    inv->cc_len = len;
+}
+
+// The same from a dense x, in one pass without branches on the values.
+void save_spike_dense(INV *inv, const double x[]) {
+    const double eps_tol = inv->luf->eps_tol;
+    int len = 0;
+    for (int i = 1; i <= inv->m; i++) {
+        double v = x[i];
+        inv->cc_ndx[len + 1] = i;
+        inv->cc_val[len + 1] = v;
+        len += (v != 0.0) & (std::fabs(v) >= eps_tol);
+    }
     inv->cc_len = len;
 }
 
@@ -355,13 +367,13 @@ int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKi
     if (sparse_solve(inv, 0, kind, nnz)) {
         nnz = luf_f_solve_sparse(luf, inv->p0_row, inv->p0_col, 0, x, ind, nnz);
         nnz = h_solve_sparse(inv, 0, x, ind, nnz);
-        if (save) save_spike(inv, x, ind, nnz, false);
+        if (save) save_spike(inv, x, ind, nnz);
         nnz = luf_v_solve_sparse(luf, 0, x, ind, nnz);
         luf_sort_indices(luf, ind, nnz);
     } else {
         luf_f_solve_listed(luf, 0, x);
         inv_h_solve(inv, 0, x);
-        if (save) save_spike(inv, x, ind, ovx::nonzero_positions(x, inv->m, ind), true);
+        if (save) save_spike_dense(inv, x);
         luf_v_solve(luf, 0, x);
         nnz = ovx::nonzero_positions(x, inv->m, ind);
     }

@@ -286,14 +286,15 @@ class OwnViolations {
     }
 
   private:
-    // The test of bbar_infeas for one basic variable.
+    // The test of bbar_infeas for one basic variable; a value on the right
+    // side of a bound needs no division to pass it.
     static unsigned char violates(const SPX *spx, int i) {
         int k = spx->indx[i], t = spx->orig_typx[k];
         double beta = spx->bbar[i], lb = spx->orig_lb[k], ub = spx->orig_ub[k];
         double tol = spx->tol_bnd;
-        bool low = (t == LPX_LO || t == LPX_DB || t == LPX_FX) &&
+        bool low = (t == LPX_LO || t == LPX_DB || t == LPX_FX) && lb - beta > 0.0 &&
                    (lb - beta) / (1.0 + std::fabs(lb)) > tol;
-        bool up = (t == LPX_UP || t == LPX_DB || t == LPX_FX) &&
+        bool up = (t == LPX_UP || t == LPX_DB || t == LPX_FX) && beta - ub > 0.0 &&
                   (beta - ub) / (1.0 + std::fabs(ub)) > tol;
         return low || up;
     }
