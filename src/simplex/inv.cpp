@@ -138,6 +138,7 @@ int inv_decomp(INV *inv, void *info, int (*col)(void *info, int j, int rn[], dou
     }
     inv->cc_len = -1;
     inv->nnz_h = 0;
+    ovx::inv_private(inv)->updates = 0;
     return 0;
 }
 
@@ -349,6 +350,7 @@ int inv_update(INV *inv, int j) {
         }
     }
     inv->cc_len = -1;
+    ovx::inv_private(inv)->updates++;
     return 0;
 
 no_room:
@@ -413,6 +415,7 @@ INV *inv_create(int m, int max_upd) {
     ovx::InvPrivate *ip = ovx::alloc<ovx::InvPrivate>(1);
     for (auto &dir : ip->density)
         for (double &d : dir) d = 0.0;
+    ip->updates = 0;
     INV *inv = &ip->inv;
     inv->m = m;
     inv->valid = 1;

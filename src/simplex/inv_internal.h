@@ -17,6 +17,8 @@ struct InvPrivate {
     // Running estimates of the density of the solutions of each kind of
     // solve (forward, backward), which choose between sparse and dense solves.
     double density[2][kSolveKinds];
+    // Successful updates since the last decomposition.
+    int updates;
 };
 
 inline InvPrivate *inv_private(INV *inv) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "simplex/inv_internal.h"
 #include "simplex/spx_internal.h"
 
 using namespace ovx::spx;
@@ -24,6 +25,14 @@ void recompute(SPX *spx) {
     spx_eval_bbar(spx);
     spx_eval_pi(spx);
     spx_eval_cbar(spx);
+}
+
+// The basic solution a search ends with comes from a fresh factorization:
+// the rounding that many updates leave in the factors would stay in the
+// stored solution.  False if the basis cannot be factorized afresh.
+bool refactorize_if_updated(SPX *spx) {
+    if (spx->inv == nullptr || ovx::inv_private(spx->inv)->updates == 0) return true;
+    return spx_invert(spx) == 0;
 }
 
 void set_statuses(SPX *spx) {
@@ -432,6 +441,7 @@ int spx_prim_feas(SPX *spx) {
             }
         }
         restore_own_problem(spx);
+        if (ret != LPX_E_SING && !refactorize_if_updated(spx)) ret = LPX_E_SING;
         if (ret == LPX_E_SING) {
             spx->p_stat = LPX_P_UNDEF;
             spx->d_stat = LPX_D_UNDEF;
@@ -492,6 +502,7 @@ int spx_prim_opt(SPX *spx) {
             primal_updates(spx, sp);
             if ((ret = finish_iteration(spx, sp, nullptr)) != 0) break;
         }
+        if (ret != LPX_E_SING && !refactorize_if_updated(spx)) ret = LPX_E_SING;
         if (ret == LPX_E_SING) {
             spx->p_stat = LPX_P_UNDEF;
             spx->d_stat = LPX_D_UNDEF;
@@ -549,6 +560,7 @@ int spx_dual_opt(SPX *spx) {
             if (spx->typx[spx->indx[spx->p]] == LPX_FX) spx->p_tag = LPX_NS;
             if ((ret = finish_iteration(spx, sp, &obj)) != 0) break;
         }
+        if (ret != LPX_E_SING && !refactorize_if_updated(spx)) ret = LPX_E_SING;
         if (ret == LPX_E_SING) {
             spx->p_stat = LPX_P_UNDEF;
             spx->d_stat = LPX_D_UNDEF;
