@@ -105,8 +105,9 @@ class Sparse {
 // be worth listing.  The caller takes the sums out and clears them.
 int row_products(const SPX *spx, const double x[], const Pattern &pat, Sparse &sp);
 
-// Elements that a product through the rows of pat would visit.
-long long row_work(const SPX *spx, const double x[], const Pattern &pat);
+// Elements that a product through the rows of pat would visit, as many as
+// rows of average length would have: a guide for choosing, nothing more.
+long long rows_estimate(const SPX *spx, const Pattern &pat);
 
 // The sums through the rows add into independent locations, while a sum
 // over a column waits for each addition in turn: the products of the weight

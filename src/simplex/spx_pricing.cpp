@@ -393,7 +393,7 @@ void gvec_products(SPX *spx, Sparse &sp) {
         int j = sp.ap.ind[t], k = indx[m + j];
         if (k > m) col_work += ac_ptr[k - m + 1] - ac_ptr[k - m];
     }
-    long long work = row_work(spx, w, sp.w);
+    long long work = rows_estimate(spx, sp.w);
     if (work > kRowwiseShare * static_cast<double>(col_work)) {
         for (int t = 1; t <= sp.ap.nnz; t++) {
             int j = sp.ap.ind[t];

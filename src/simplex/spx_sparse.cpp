@@ -124,13 +124,8 @@ int row_products(const SPX *spx, const double x[], const Pattern &pat, Sparse &s
     return count;
 }
 
-long long row_work(const SPX *spx, const double x[], const Pattern &pat) {
-    long long work = 0;
-    for (int t = 1; t <= pat.nnz; t++) {
-        int i = pat.ind[t];
-        if (x[i] != 0.0) work += spx->ar_ptr[i + 1] - spx->ar_ptr[i];
-    }
-    return work;
+long long rows_estimate(const SPX *spx, const Pattern &pat) {
+    return static_cast<long long>(pat.nnz) * (spx->ar_ptr[spx->m + 1] - 1) / spx->m;
 }
 
 void eval_row(SPX *spx, const double rho[], const Pattern &rho_pat, double row[], Pattern &row_pat,
@@ -189,9 +184,9 @@ bool one_pass_pays(const SPX *spx, const Sparse &sp) {
     // The weight products go through the columns of the pivot row when that
     // is cheaper; the last pivot row tells how many columns it may have.
     double columns = kRowwiseShare * static_cast<double>(sp.nonbasic_nnz) * sp.ap.nnz / spx->n;
-    double weights = static_cast<double>(row_work(spx, spx->work, sp.w));
-    double apart = static_cast<double>(row_work(spx, spx->rho, sp.rho)) +
-                   (weights < columns ? weights : columns);
+    double weights = static_cast<double>(rows_estimate(spx, sp.w));
+    double apart =
+        static_cast<double>(rows_estimate(spx, sp.rho)) + (weights < columns ? weights : columns);
     return apart > kOnePassShare * static_cast<double>(sp.nonbasic_nnz);
 }
 
