@@ -42,14 +42,25 @@ class Touched {
 // solves; denser ones cost less by the dense loops.
 constexpr double kSparseDensity = 0.10;
 
-// Whether a solve of this kind with nnz right-hand side entries goes sparse.
-bool sparse_solve(INV *inv, int dir, ovx::SolveKind kind, int nnz) {
+// After this many dense first stages one goes sparse again, to renew the
+// estimate that the dense ones cannot.
+constexpr int kDenseRuns = 16;
+
+// Whether a stage of a solve of this kind with nnz entries in its vector
+// goes sparse.
+bool sparse_stage(INV *inv, int dir, ovx::SolveKind kind, int stage, int nnz) {
+    ovx::InvPrivate *ip = ovx::inv_private(inv);
     double limit = kSparseDensity * inv->m;
-    return nnz <= limit && ovx::inv_private(inv)->density[dir][kind] * inv->m <= limit;
+    if (nnz > limit) return false;
+    if (ip->density[dir][kind][stage] * inv->m <= limit) return true;
+    if (stage == 1) return false;
+    if (++ip->dense_runs[dir][kind] < kDenseRuns) return false;
+    ip->dense_runs[dir][kind] = 0;
+    return true;
 }
 
-void note_density(INV *inv, int dir, ovx::SolveKind kind, int nnz) {
-    double &d = ovx::inv_private(inv)->density[dir][kind];
+void note_density(INV *inv, int dir, ovx::SolveKind kind, int stage, int nnz) {
+    double &d = ovx::inv_private(inv)->density[dir][kind][stage];
     d = 0.5 * d + 0.5 * static_cast<double>(nnz) / inv->m;
 }
 
@@ -366,38 +377,53 @@ namespace ovx {
 int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKind kind) {
     if (!inv->valid) lib_fault("inv_ftran: the factorization is not valid");
     LUF *luf = inv->luf;
-    if (sparse_solve(inv, 0, kind, nnz)) {
+    // nnz < 0: the pattern of x is not known.
+    if (sparse_stage(inv, 0, kind, 0, nnz)) {
         nnz = luf_f_solve_sparse(luf, inv->p0_row, inv->p0_col, 0, x, ind, nnz);
         nnz = h_solve_sparse(inv, 0, x, ind, nnz);
-        if (save) save_spike(inv, x, ind, nnz);
-        nnz = luf_v_solve_sparse(luf, 0, x, ind, nnz);
-        luf_sort_indices(luf, ind, nnz);
+        note_density(inv, 0, kind, 0, nnz);
     } else {
         luf_f_solve_listed(luf, 0, x);
         inv_h_solve(inv, 0, x);
-        if (save) save_spike_dense(inv, x);
+        nnz = -1;
+    }
+    if (save) {
+        if (nnz >= 0)
+            save_spike(inv, x, ind, nnz);
+        else
+            save_spike_dense(inv, x);
+    }
+    if (nnz >= 0 && sparse_stage(inv, 0, kind, 1, nnz)) {
+        nnz = luf_v_solve_sparse(luf, 0, x, ind, nnz);
+        luf_sort_indices(luf, ind, nnz);
+    } else {
         luf_v_solve(luf, 0, x);
         nnz = ovx::nonzero_positions(x, inv->m, ind);
     }
-    note_density(inv, 0, kind, nnz);
+    note_density(inv, 0, kind, 1, nnz);
     return nnz;
 }
 
 int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind) {
     if (!inv->valid) lib_fault("inv_btran: the factorization is not valid");
     LUF *luf = inv->luf;
-    if (sparse_solve(inv, 1, kind, nnz)) {
+    if (sparse_stage(inv, 1, kind, 0, nnz)) {
         nnz = luf_v_solve_sparse(luf, 1, x, ind, nnz);
         nnz = h_solve_sparse(inv, 1, x, ind, nnz);
-        nnz = luf_f_solve_sparse(luf, inv->p0_row, inv->p0_col, 1, x, ind, nnz);
-        luf_sort_indices(luf, ind, nnz);
+        note_density(inv, 1, kind, 0, nnz);
     } else {
         luf_v_solve(luf, 1, x);
         inv_h_solve(inv, 1, x);
+        nnz = -1;
+    }
+    if (nnz >= 0 && sparse_stage(inv, 1, kind, 1, nnz)) {
+        nnz = luf_f_solve_sparse(luf, inv->p0_row, inv->p0_col, 1, x, ind, nnz);
+        luf_sort_indices(luf, ind, nnz);
+    } else {
         luf_f_solve_listed(luf, 1, x);
         nnz = ovx::nonzero_positions(x, inv->m, ind);
     }
-    note_density(inv, 1, kind, nnz);
+    note_density(inv, 1, kind, 1, nnz);
     return nnz;
 }
 
@@ -414,7 +440,10 @@ INV *inv_create(int m, int max_upd) {
         lib_fault("inv_create: max_upd = %d; invalid parameter", max_upd);
     ovx::InvPrivate *ip = ovx::alloc<ovx::InvPrivate>(1);
     for (auto &dir : ip->density)
-        for (double &d : dir) d = 0.0;
+        for (auto &kind : dir)
+            for (double &d : kind) d = 0.0;
+    for (auto &dir : ip->dense_runs)
+        for (int &r : dir) r = 0;
     ip->updates = 0;
     INV *inv = &ip->inv;
     inv->m = m;

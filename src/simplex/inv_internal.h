@@ -14,9 +14,13 @@ enum SolveKind { kSolveOther, kSolveColumn, kSolveUnit, kSolveWeights, kSolveKin
 // INV is allocated as the first member of one of these by inv_create.
 struct InvPrivate {
     INV inv;
-    // Running estimates of the density of the solutions of each kind of
-    // solve (forward, backward), which choose between sparse and dense solves.
-    double density[2][kSolveKinds];
+    // Running estimates of the density of each kind of solve (forward,
+    // backward) after its first stage (F and H forward, V and H backward)
+    // and of its solution, which choose between the sparse and the dense
+    // forms of each stage; and how many solves took the dense first stage
+    // since its estimate was last renewed.
+    double density[2][kSolveKinds][2];
+    int dense_runs[2][kSolveKinds];
     // Successful updates since the last decomposition.
     int updates;
 };
