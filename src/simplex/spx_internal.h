@@ -117,7 +117,7 @@ constexpr double kRowwiseShare = 2.0;
 // One pass over the columns for the pivot row and the weight products is
 // taken when the two passes through the rows would visit more than this
 // many times its elements.
-constexpr double kOnePassShare = 1.25;
+constexpr double kOnePassShare = 1.6;
 
 // The forms of the workspace routines that work on patterns.  Each output
 // vector must be zero outside its pattern on entry; on return the pattern
