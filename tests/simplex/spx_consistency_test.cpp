@@ -1,8 +1,11 @@
 // Every update of a simplex iteration against a fresh computation, after
 // each iteration of whole primal and dual solves of random problems, with
-// steepest edge and with textbook pricing.
+// steepest edge and with textbook pricing; and the searches, which keep
+// patterns, candidates and copies of their own, against the workspace
+// routines called one by one.
 
 #include <cmath>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -38,10 +41,10 @@ void random_matrix(Lp &lp, Random &rnd, double density) {
 
 // Every structural variable non-basic at the value 0 and every row basic
 // with 0 inside its bounds: the standard basis is primal feasible.
-Lp primal_feasible_lp(int seed) {
+Lp primal_feasible_lp(int seed, int m = 25, int n = 35, double density = 0.25) {
     Random rnd(seed);
-    Lp lp(25, 35);
-    random_matrix(lp, rnd, 0.25);
+    Lp lp(m, n);
+    random_matrix(lp, rnd, density);
     for (int i = 1; i <= lp.m; i++) {
         double lo = -rnd.real(1, 10), up = rnd.real(1, 10);
         static const int types[] = {LPX_FR, LPX_LO, LPX_UP, LPX_DB, LPX_DB};
@@ -74,10 +77,10 @@ Lp primal_feasible_lp(int seed) {
 
 // Non-negative costs at lower bounds of 0 with rows that exclude 0: the
 // standard basis is dual feasible and primal infeasible.
-Lp dual_feasible_lp(int seed) {
+Lp dual_feasible_lp(int seed, int m = 25, int n = 35, double density = 0.25) {
     Random rnd(seed);
-    Lp lp(25, 35);
-    random_matrix(lp, rnd, 0.25);
+    Lp lp(m, n);
+    random_matrix(lp, rnd, density);
     for (int i = 1; i <= lp.m; i++) {
         double a = rnd.real(1, 10);
         switch (rnd.below(4)) {
@@ -124,13 +127,14 @@ struct Errors {
 };
 
 // After a failed update the factorization is rebuilt and everything
-// recomputed, as the phases do.
-void change_basis(SPX *spx) {
-    if (spx_change_basis(spx) == 0) return;
-    ASSERT_EQ(spx_invert(spx), 0);
+// recomputed, as the phases do; true then.
+bool change_basis(SPX *spx) {
+    if (spx_change_basis(spx) == 0) return false;
+    EXPECT_EQ(spx_invert(spx), 0);
     spx_eval_bbar(spx);
     spx_eval_pi(spx);
     spx_eval_cbar(spx);
+    return true;
 }
 
 class SpxConsistency : public ::testing::TestWithParam<int> {};
@@ -227,5 +231,145 @@ TEST_P(SpxConsistency, DualIterations) {
 
 INSTANTIATE_TEST_SUITE_P(Pricing, SpxConsistency, ::testing::Values(0, 1),
                          [](const auto &info) { return info.param ? "SteepestEdge" : "Textbook"; });
+
+void reset_weights(SPX *spx) {
+    if (spx->price)
+        spx_reset_refsp(spx);
+    else if (spx->meth == 'D')
+        for (int i = 1; i <= spx->m; i++) spx->dvec[i] = 1.0;
+    else
+        for (int j = 1; j <= spx->n; j++) spx->gvec[j] = 1.0;
+}
+
+// Primal phase II by the workspace routines, in the order of the search, up
+// to its end or to an instability; the number of basis changes.
+int prim_opt_by_hand(SPX *spx) {
+    spx->meth = 'P';
+    reset_weights(spx);
+    int iters = 0;
+    for (;;) {
+        if (spx_prim_chuzc(spx, spx->tol_dj) && spx_check_bbar(spx, spx->tol_bnd) != 0.0) break;
+        if (spx->q == 0) break;
+        spx_eval_col(spx, spx->q, spx->aq, 1);
+        spx_prim_chuzr(spx, spx->relax * spx->tol_bnd);
+        if (spx->p == 0) break;
+        spx_update_bbar(spx, nullptr);
+        if (spx->p > 0) {
+            spx_eval_rho(spx, spx->p, spx->rho);
+            spx_eval_row(spx, spx->rho, spx->ap);
+            spx_update_pi(spx);
+            spx_update_cbar(spx, 0);
+            if (spx->price) spx_update_gvec(spx);
+        }
+        iters++;
+        if (change_basis(spx) && spx_check_bbar(spx, spx->tol_bnd) != 0.0) break;
+    }
+    spx->meth = 0;
+    return iters;
+}
+
+// Dual phase II likewise.
+int dual_opt_by_hand(SPX *spx) {
+    spx->meth = 'D';
+    reset_weights(spx);
+    double obj = spx_eval_obj(spx);
+    int iters = 0;
+    for (;;) {
+        spx_dual_chuzr(spx, spx->tol_bnd);
+        if (spx->p == 0) break;
+        spx_eval_rho(spx, spx->p, spx->rho);
+        spx_eval_row(spx, spx->rho, spx->ap);
+        spx_dual_chuzc(spx, spx->relax * spx->tol_dj);
+        if (spx->q == 0) break;
+        spx_eval_col(spx, spx->q, spx->aq, 1);
+        spx_update_bbar(spx, &obj);
+        spx_update_pi(spx);
+        spx_update_cbar(spx, 0);
+        if (spx->price) spx_update_dvec(spx);
+        if (spx->typx[spx->indx[spx->p]] == LPX_FX) spx->p_tag = LPX_NS;
+        iters++;
+        if (change_basis(spx)) {
+            obj = spx_eval_obj(spx);
+            if (spx_check_cbar(spx, spx->tol_dj) != 0.0) break;
+        }
+    }
+    spx->meth = 0;
+    return iters;
+}
+
+struct SearchCase {
+    int m, n;
+    double density;
+};
+
+void PrintTo(const SearchCase &c, std::ostream *os) {
+    *os << c.m << "x" << c.n << " density " << c.density;
+}
+
+class SpxSearch : public ::testing::TestWithParam<SearchCase> {};
+
+// Each search runs as many basis changes as the routines by hand made and
+// must arrive at the same basis, every choice having been the same.
+void expect_same_basis(SPX *by_hand, SPX *search, int iters) {
+    ASSERT_EQ(search->it_cnt, iters);
+    for (int k = 1; k <= by_hand->m + by_hand->n; k++) {
+        ASSERT_EQ(search->indx[k], by_hand->indx[k]) << "position " << k;
+        ASSERT_EQ(search->tagx[k], by_hand->tagx[k]) << "variable " << k;
+    }
+}
+
+TEST_P(SpxSearch, PrimalSearchChoosesAsTheRoutines) {
+    const SearchCase c = GetParam();
+    for (int price = 0; price <= 1; price++) {
+        for (int seed = 1; seed <= 3; seed++) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " price " << price);
+            Lp lp = primal_feasible_lp(seed, c.m, c.n, c.density);
+            Workspace by_hand(lp), search(lp);
+            by_hand->price = search->price = price;
+            ASSERT_EQ(spx_warm_up(by_hand.get()), LPX_E_OK);
+            ASSERT_EQ(spx_warm_up(search.get()), LPX_E_OK);
+            ASSERT_EQ(by_hand->p_stat, LPX_P_FEAS);
+            int iters = prim_opt_by_hand(by_hand.get());
+            EXPECT_GT(iters, 3);
+            search.drop_search_arrays();
+            search->it_lim = iters;
+            spx_prim_opt(search.get());
+            expect_same_basis(by_hand.get(), search.get(), iters);
+        }
+    }
+}
+
+TEST_P(SpxSearch, DualSearchChoosesAsTheRoutines) {
+    const SearchCase c = GetParam();
+    for (int price = 0; price <= 1; price++) {
+        for (int seed = 1; seed <= 3; seed++) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " price " << price);
+            Lp lp = dual_feasible_lp(seed, c.m, c.n, c.density);
+            Workspace by_hand(lp), search(lp);
+            by_hand->price = search->price = price;
+            ASSERT_EQ(spx_warm_up(by_hand.get()), LPX_E_OK);
+            ASSERT_EQ(spx_warm_up(search.get()), LPX_E_OK);
+            ASSERT_EQ(by_hand->d_stat, LPX_D_FEAS);
+            int iters = dual_opt_by_hand(by_hand.get());
+            EXPECT_GT(iters, 3);
+            search.drop_search_arrays();
+            search->it_lim = iters;
+            spx_dual_opt(search.get());
+            expect_same_basis(by_hand.get(), search.get(), iters);
+        }
+    }
+}
+
+// Few dense rows give dense pivot rows and one pass over the columns once
+// the basis holds columns; sparse ones lists of columns and of pricing
+// candidates.
+INSTANTIATE_TEST_SUITE_P(Shapes, SpxSearch,
+                         ::testing::Values(SearchCase{8, 150, 0.7}, SearchCase{40, 70, 0.3},
+                                           SearchCase{80, 240, 0.03}),
+                         [](const auto &info) {
+                             return info.param.m < 10          ? "Wide"
+                                    : info.param.density > 0.1 ? "Dense"
+                                                               : "Sparse";
+                         });
 
 } // namespace
