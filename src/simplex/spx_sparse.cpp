@@ -21,7 +21,8 @@ Sparse::Sparse(const SPX *spx) {
     ap = {take<int>(1 + n), 0};
     w = {take<int>(1 + m), 0};
     fixed = {take<int>(1 + n), 0};
-    cand = {take<int>(1 + n), 0};
+    // One spare place: an admission writes before it knows it will count.
+    cand = {take<int>(2 + n), 0};
     listed = take<unsigned char>(1 + n);
     free = {take<int>(1 + m), 0};
     tag_n = take<int>(1 + n);
