@@ -64,15 +64,23 @@ void note_density(INV *inv, int dir, ovx::SolveKind kind, int stage, int nnz) {
     d = 0.5 * d + 0.5 * static_cast<double>(nnz) / inv->m;
 }
 
-// H*x = b or H'*x = b on a sparse x: the positions that become non-zero join
-// the pattern ind[1..nnz]; the new count is returned.
-int h_solve_sparse(INV *inv, int tr, double x[], int ind[], int nnz) {
+// H*x = b or H'*x = b in place.  With a pattern ind[1..nnz] of x, the
+// positions that become non-zero join it; the new count is returned.
+template <bool kPattern>
+int h_solve(INV *inv, int tr, double x[], int ind[], int nnz) {
     const int *sv_ndx = inv->luf->sv_ndx;
     const double *sv_val = inv->luf->sv_val;
     const int nfs = inv->hh_nfs;
     if (nfs == 0) return nnz;
     int *mark = ovx::luf_private(inv->luf)->mark;
-    for (int t = 1; t <= nnz; t++) mark[ind[t]] = 1;
+    auto join = [&](int i) {
+        if (kPattern && !mark[i]) {
+            mark[i] = 1;
+            ind[++nnz] = i;
+        }
+    };
+    if (kPattern)
+        for (int t = 1; t <= nnz; t++) mark[ind[t]] = 1;
     if (!tr) {
         for (int k = 1; k <= nfs; k++) {
             int i = inv->hh_ndx[k];
@@ -80,26 +88,20 @@ int h_solve_sparse(INV *inv, int tr, double x[], int ind[], int nnz) {
             for (int ptr = inv->hh_ptr[k], end = ptr + inv->hh_len[k]; ptr < end; ptr++)
                 s -= sv_val[ptr] * x[sv_ndx[ptr]];
             x[i] = s;
-            if (s != 0.0 && !mark[i]) {
-                mark[i] = 1;
-                ind[++nnz] = i;
-            }
+            if (s != 0.0) join(i);
         }
     } else {
         for (int k = nfs; k >= 1; k--) {
             double s = x[inv->hh_ndx[k]];
             if (s == 0.0) continue;
             for (int ptr = inv->hh_ptr[k], end = ptr + inv->hh_len[k]; ptr < end; ptr++) {
-                int j = sv_ndx[ptr];
-                x[j] -= sv_val[ptr] * s;
-                if (!mark[j]) {
-                    mark[j] = 1;
-                    ind[++nnz] = j;
-                }
+                x[sv_ndx[ptr]] -= sv_val[ptr] * s;
+                join(sv_ndx[ptr]);
             }
         }
     }
-    for (int t = 1; t <= nnz; t++) mark[ind[t]] = 0;
+    if (kPattern)
+        for (int t = 1; t <= nnz; t++) mark[ind[t]] = 0;
     return nnz;
 }
 
@@ -155,25 +157,7 @@ int inv_decomp(INV *inv, void *info, int (*col)(void *info, int j, int rn[], dou
 
 void inv_h_solve(INV *inv, int tr, double x[]) {
     if (!inv->valid) lib_fault("inv_h_solve: the factorization is not valid");
-    const int *sv_ndx = inv->luf->sv_ndx;
-    const double *sv_val = inv->luf->sv_val;
-    const int nfs = inv->hh_nfs;
-    if (!tr) {
-        for (int k = 1; k <= nfs; k++) {
-            int i = inv->hh_ndx[k];
-            double s = x[i];
-            for (int ptr = inv->hh_ptr[k], end = ptr + inv->hh_len[k]; ptr < end; ptr++)
-                s -= sv_val[ptr] * x[sv_ndx[ptr]];
-            x[i] = s;
-        }
-    } else {
-        for (int k = nfs; k >= 1; k--) {
-            double s = x[inv->hh_ndx[k]];
-            if (s == 0.0) continue;
-            for (int ptr = inv->hh_ptr[k], end = ptr + inv->hh_len[k]; ptr < end; ptr++)
-                x[sv_ndx[ptr]] -= sv_val[ptr] * s;
-        }
-    }
+    h_solve<false>(inv, tr, x, nullptr, 0);
 }
 
 void inv_ftran(INV *inv, double x[], int save) {
@@ -380,7 +364,7 @@ int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKi
     // nnz < 0: the pattern of x is not known.
     if (sparse_stage(inv, 0, kind, 0, nnz)) {
         nnz = luf_f_solve_sparse(luf, inv->p0_row, inv->p0_col, 0, x, ind, nnz);
-        nnz = h_solve_sparse(inv, 0, x, ind, nnz);
+        nnz = h_solve<true>(inv, 0, x, ind, nnz);
         note_density(inv, 0, kind, 0, nnz);
     } else {
         luf_f_solve_listed(luf, 0, x);
@@ -409,7 +393,7 @@ int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind) {
     LUF *luf = inv->luf;
     if (sparse_stage(inv, 1, kind, 0, nnz)) {
         nnz = luf_v_solve_sparse(luf, 1, x, ind, nnz);
-        nnz = h_solve_sparse(inv, 1, x, ind, nnz);
+        nnz = h_solve<true>(inv, 1, x, ind, nnz);
         note_density(inv, 1, kind, 0, nnz);
     } else {
         luf_v_solve(luf, 1, x);

@@ -620,29 +620,39 @@ void spx_reset_refsp(SPX *spx) {
     spx->ref_cnt = 1000;
 }
 
-void spx_update_gvec(SPX *spx) {
+} // extern "C"
+
+namespace {
+
+// A weight update called on its own: the patterns from the arrays, then the
+// floor for every weight (a search keeps track of the few it may need).
+void update_weights_alone(SPX *spx, bool primal) {
     Sparse sp(spx);
     sp.aq.nnz = ovx::nonzero_positions(spx->aq, spx->m, sp.aq.ind);
     sp.ap.nnz = ovx::nonzero_positions(spx->ap, spx->n, sp.ap.ind);
     for (int i = 1; i <= spx->m; i++) spx->work[i] = 0.0;
     int ref_cnt = spx->ref_cnt;
-    update_gvec(spx, sp);
-    // Every weight below the floor, wherever the table has a zero.
-    if (ref_cnt > 0)
-        for (int j = 1; j <= spx->n; j++)
-            if (j != spx->q && spx->gvec[j] < kWeightFloor) spx->gvec[j] = 1.0;
+    if (primal)
+        update_gvec(spx, sp);
+    else
+        update_dvec(spx, sp);
+    if (ref_cnt <= 0) return;
+    double *w = primal ? spx->gvec : spx->dvec;
+    int len = primal ? spx->n : spx->m, self = primal ? spx->q : spx->p;
+    for (int k = 1; k <= len; k++)
+        if (k != self && w[k] < kWeightFloor) w[k] = 1.0;
+}
+
+} // namespace
+
+extern "C" {
+
+void spx_update_gvec(SPX *spx) {
+    update_weights_alone(spx, true);
 }
 
 void spx_update_dvec(SPX *spx) {
-    Sparse sp(spx);
-    sp.aq.nnz = ovx::nonzero_positions(spx->aq, spx->m, sp.aq.ind);
-    sp.ap.nnz = ovx::nonzero_positions(spx->ap, spx->n, sp.ap.ind);
-    for (int i = 1; i <= spx->m; i++) spx->work[i] = 0.0;
-    int ref_cnt = spx->ref_cnt;
-    update_dvec(spx, sp);
-    if (ref_cnt > 0)
-        for (int i = 1; i <= spx->m; i++)
-            if (i != spx->p && spx->dvec[i] < kWeightFloor) spx->dvec[i] = 1.0;
+    update_weights_alone(spx, false);
 }
 
 double spx_err_in_gvec(SPX *spx) {

@@ -137,6 +137,48 @@ bool change_basis(SPX *spx) {
     return true;
 }
 
+// One primal iteration by the workspace routines in the order of the
+// phases; false, with nothing changed, when pricing finds no column or the
+// ratio test no row, and (as the phases stop there) when as_phases is set
+// and the basic solution that pricing recomputed is infeasible.
+// *recomputed tells whether a failed update made it refactorize.
+bool primal_step(SPX *spx, bool as_phases, bool *recomputed) {
+    if (spx_prim_chuzc(spx, spx->tol_dj) && as_phases && spx_check_bbar(spx, spx->tol_bnd) != 0.0)
+        return false;
+    if (spx->q == 0) return false;
+    spx_eval_col(spx, spx->q, spx->aq, 1);
+    spx_prim_chuzr(spx, spx->relax * spx->tol_bnd);
+    if (spx->p == 0) return false;
+    spx_update_bbar(spx, nullptr);
+    if (spx->p > 0) {
+        spx_eval_rho(spx, spx->p, spx->rho);
+        spx_eval_row(spx, spx->rho, spx->ap);
+        spx_update_pi(spx);
+        spx_update_cbar(spx, 0);
+        if (spx->price) spx_update_gvec(spx);
+    }
+    *recomputed = change_basis(spx);
+    return true;
+}
+
+// One dual iteration likewise, keeping obj.
+bool dual_step(SPX *spx, double *obj, bool *recomputed) {
+    spx_dual_chuzr(spx, spx->tol_bnd);
+    if (spx->p == 0) return false;
+    spx_eval_rho(spx, spx->p, spx->rho);
+    spx_eval_row(spx, spx->rho, spx->ap);
+    spx_dual_chuzc(spx, spx->relax * spx->tol_dj);
+    if (spx->q == 0) return false;
+    spx_eval_col(spx, spx->q, spx->aq, 1);
+    spx_update_bbar(spx, obj);
+    spx_update_pi(spx);
+    spx_update_cbar(spx, 0);
+    if (spx->price) spx_update_dvec(spx);
+    if (spx->typx[spx->indx[spx->p]] == LPX_FX) spx->p_tag = LPX_NS;
+    *recomputed = change_basis(spx);
+    return true;
+}
+
 class SpxConsistency : public ::testing::TestWithParam<int> {};
 
 TEST_P(SpxConsistency, PrimalIterations) {
@@ -152,22 +194,9 @@ TEST_P(SpxConsistency, PrimalIterations) {
         if (spx->price) spx_reset_refsp(spx);
         Errors err;
         int iters = 0;
-        for (; iters < 400; iters++) {
-            spx_prim_chuzc(spx, spx->tol_dj);
-            if (spx->q == 0) break;
-            spx_eval_col(spx, spx->q, spx->aq, 1);
-            spx_prim_chuzr(spx, spx->relax * spx->tol_bnd);
-            if (spx->p == 0) break;
+        for (bool recomputed; iters < 400; iters++) {
+            if (!primal_step(spx, false, &recomputed)) break;
             flips += spx->p < 0;
-            spx_update_bbar(spx, nullptr);
-            if (spx->p > 0) {
-                spx_eval_rho(spx, spx->p, spx->rho);
-                spx_eval_row(spx, spx->rho, spx->ap);
-                spx_update_pi(spx);
-                spx_update_cbar(spx, 0);
-                if (spx->price) spx_update_gvec(spx);
-            }
-            change_basis(spx);
             err.take(spx, 0.0);
         }
         spx->meth = 0;
@@ -199,20 +228,8 @@ TEST_P(SpxConsistency, DualIterations) {
         double obj = spx_eval_obj(spx);
         Errors err;
         int iters = 0;
-        for (; iters < 400; iters++) {
-            spx_dual_chuzr(spx, spx->tol_bnd);
-            if (spx->p == 0) break;
-            spx_eval_rho(spx, spx->p, spx->rho);
-            spx_eval_row(spx, spx->rho, spx->ap);
-            spx_dual_chuzc(spx, spx->relax * spx->tol_dj);
-            if (spx->q == 0) break;
-            spx_eval_col(spx, spx->q, spx->aq, 1);
-            spx_update_bbar(spx, &obj);
-            spx_update_pi(spx);
-            spx_update_cbar(spx, 0);
-            if (spx->price) spx_update_dvec(spx);
-            if (spx->typx[spx->indx[spx->p]] == LPX_FX) spx->p_tag = LPX_NS;
-            change_basis(spx);
+        for (bool recomputed; iters < 400; iters++) {
+            if (!dual_step(spx, &obj, &recomputed)) break;
             double fresh = spx_eval_obj(spx);
             err.take(spx, std::fabs(obj - fresh) / (1.0 + std::fabs(fresh)));
             obj = fresh;
@@ -247,22 +264,9 @@ int prim_opt_by_hand(SPX *spx) {
     spx->meth = 'P';
     reset_weights(spx);
     int iters = 0;
-    for (;;) {
-        if (spx_prim_chuzc(spx, spx->tol_dj) && spx_check_bbar(spx, spx->tol_bnd) != 0.0) break;
-        if (spx->q == 0) break;
-        spx_eval_col(spx, spx->q, spx->aq, 1);
-        spx_prim_chuzr(spx, spx->relax * spx->tol_bnd);
-        if (spx->p == 0) break;
-        spx_update_bbar(spx, nullptr);
-        if (spx->p > 0) {
-            spx_eval_rho(spx, spx->p, spx->rho);
-            spx_eval_row(spx, spx->rho, spx->ap);
-            spx_update_pi(spx);
-            spx_update_cbar(spx, 0);
-            if (spx->price) spx_update_gvec(spx);
-        }
+    for (bool recomputed; primal_step(spx, true, &recomputed);) {
         iters++;
-        if (change_basis(spx) && spx_check_bbar(spx, spx->tol_bnd) != 0.0) break;
+        if (recomputed && spx_check_bbar(spx, spx->tol_bnd) != 0.0) break;
     }
     spx->meth = 0;
     return iters;
@@ -274,21 +278,9 @@ int dual_opt_by_hand(SPX *spx) {
     reset_weights(spx);
     double obj = spx_eval_obj(spx);
     int iters = 0;
-    for (;;) {
-        spx_dual_chuzr(spx, spx->tol_bnd);
-        if (spx->p == 0) break;
-        spx_eval_rho(spx, spx->p, spx->rho);
-        spx_eval_row(spx, spx->rho, spx->ap);
-        spx_dual_chuzc(spx, spx->relax * spx->tol_dj);
-        if (spx->q == 0) break;
-        spx_eval_col(spx, spx->q, spx->aq, 1);
-        spx_update_bbar(spx, &obj);
-        spx_update_pi(spx);
-        spx_update_cbar(spx, 0);
-        if (spx->price) spx_update_dvec(spx);
-        if (spx->typx[spx->indx[spx->p]] == LPX_FX) spx->p_tag = LPX_NS;
+    for (bool recomputed; dual_step(spx, &obj, &recomputed);) {
         iters++;
-        if (change_basis(spx)) {
+        if (recomputed) {
             obj = spx_eval_obj(spx);
             if (spx_check_cbar(spx, spx->tol_dj) != 0.0) break;
         }
@@ -308,8 +300,7 @@ void PrintTo(const SearchCase &c, std::ostream *os) {
 
 class SpxSearch : public ::testing::TestWithParam<SearchCase> {};
 
-// Each search runs as many basis changes as the routines by hand made and
-// must arrive at the same basis, every choice having been the same.
+// Same basis after the same number of changes: every choice was the same.
 void expect_same_basis(SPX *by_hand, SPX *search, int iters) {
     ASSERT_EQ(search->it_cnt, iters);
     for (int k = 1; k <= by_hand->m + by_hand->n; k++) {
@@ -318,46 +309,45 @@ void expect_same_basis(SPX *by_hand, SPX *search, int iters) {
     }
 }
 
-TEST_P(SpxSearch, PrimalSearchChoosesAsTheRoutines) {
-    const SearchCase c = GetParam();
+// A search and the routines by hand from the same start: the search runs as
+// many basis changes as the routines made and must reach the same basis.
+struct Method {
+    Lp (*make)(int seed, int m, int n, double density);
+    int (*by_hand)(SPX *);
+    int (*search)(SPX *);
+    bool primal; // the start is primal feasible, else dual feasible
+};
+
+void search_as_by_hand(const SearchCase &c, const Method &method) {
     for (int price = 0; price <= 1; price++) {
         for (int seed = 1; seed <= 3; seed++) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " price " << price);
-            Lp lp = primal_feasible_lp(seed, c.m, c.n, c.density);
+            Lp lp = method.make(seed, c.m, c.n, c.density);
             Workspace by_hand(lp), search(lp);
             by_hand->price = search->price = price;
             ASSERT_EQ(spx_warm_up(by_hand.get()), LPX_E_OK);
             ASSERT_EQ(spx_warm_up(search.get()), LPX_E_OK);
-            ASSERT_EQ(by_hand->p_stat, LPX_P_FEAS);
-            int iters = prim_opt_by_hand(by_hand.get());
+            if (method.primal) {
+                ASSERT_EQ(by_hand->p_stat, LPX_P_FEAS);
+            } else {
+                ASSERT_EQ(by_hand->d_stat, LPX_D_FEAS);
+            }
+            int iters = method.by_hand(by_hand.get());
             EXPECT_GT(iters, 3);
             search.drop_search_arrays();
             search->it_lim = iters;
-            spx_prim_opt(search.get());
+            method.search(search.get());
             expect_same_basis(by_hand.get(), search.get(), iters);
         }
     }
 }
 
+TEST_P(SpxSearch, PrimalSearchChoosesAsTheRoutines) {
+    search_as_by_hand(GetParam(), {primal_feasible_lp, prim_opt_by_hand, spx_prim_opt, true});
+}
+
 TEST_P(SpxSearch, DualSearchChoosesAsTheRoutines) {
-    const SearchCase c = GetParam();
-    for (int price = 0; price <= 1; price++) {
-        for (int seed = 1; seed <= 3; seed++) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << " price " << price);
-            Lp lp = dual_feasible_lp(seed, c.m, c.n, c.density);
-            Workspace by_hand(lp), search(lp);
-            by_hand->price = search->price = price;
-            ASSERT_EQ(spx_warm_up(by_hand.get()), LPX_E_OK);
-            ASSERT_EQ(spx_warm_up(search.get()), LPX_E_OK);
-            ASSERT_EQ(by_hand->d_stat, LPX_D_FEAS);
-            int iters = dual_opt_by_hand(by_hand.get());
-            EXPECT_GT(iters, 3);
-            search.drop_search_arrays();
-            search->it_lim = iters;
-            spx_dual_opt(search.get());
-            expect_same_basis(by_hand.get(), search.get(), iters);
-        }
-    }
+    search_as_by_hand(GetParam(), {dual_feasible_lp, dual_opt_by_hand, spx_dual_opt, false});
 }
 
 // Few dense rows give dense pivot rows and one pass over the columns once
