@@ -22,12 +22,6 @@ inline double widened(double teta) {
     return teta * (1.0 + 3.0 * DBL_EPSILON);
 }
 
-// Negates x on its pattern (used to turn a decreasing variable into an
-// increasing one).
-void negate(double x[], const Pattern &pat) {
-    for (int t = 1; t <= pat.nnz; t++) x[pat.ind[t]] = -x[pat.ind[t]];
-}
-
 double max_abs(const double x[], const Pattern &pat) {
     double big = 0.0;
     for (int t = 1; t <= pat.nnz; t++) {
@@ -275,9 +269,10 @@ int prim_chuzr(SPX *spx, double tol, const Sparse &sp) {
     const double *bbar = spx->bbar;
     int m = spx->m, n = spx->n, q = spx->q;
     xassert(1 <= q && q <= n);
-    double *aq = spx->aq;
-    bool flipped = sense(spx) * spx->cbar[q] > 0.0;
-    if (flipped) negate(aq, aq_pat);
+    const double *aq = spx->aq;
+    // A decreasing entering variable is treated as an increasing one along
+    // -aq; the sign goes into every element as it is read.
+    const double dir = sense(spx) * spx->cbar[q] > 0.0 ? -1.0 : +1.0;
     double eps = spx->tol_piv * (1.0 + max_abs(aq, aq_pat));
     int kq = spx->indx[m + q];
     bool db = spx->typx[kq] == LPX_DB;
@@ -295,7 +290,7 @@ int prim_chuzr(SPX *spx, double tol, const Sparse &sp) {
     }
     for (int t = 1; t <= aq_pat.nnz; t++) {
         int i = aq_pat.ind[t];
-        double alfa = aq[i], a = std::fabs(alfa);
+        double alfa = dir * aq[i], a = std::fabs(alfa);
         if (alfa == 0.0) continue;
         Limit lim = primal_limit(bbar, sp, i, alfa, eps, tol);
         if (!(lim.limits & may_be_within(lim.num, a, teta))) continue;
@@ -317,7 +312,7 @@ int prim_chuzr(SPX *spx, double tol, const Sparse &sp) {
             big = 0.0;
             for (int t = 1; t <= aq_pat.nnz; t++) {
                 int i = aq_pat.ind[t];
-                double alfa = aq[i], a = std::fabs(alfa);
+                double alfa = dir * aq[i], a = std::fabs(alfa);
                 if (alfa == 0.0 || !(a > big)) continue;
                 Limit lim = primal_limit(bbar, sp, i, alfa, eps, 0.0);
                 if (!(lim.limits & may_be_within(lim.num, a, bound))) continue;
@@ -330,7 +325,6 @@ int prim_chuzr(SPX *spx, double tol, const Sparse &sp) {
             xassert(1 <= p && p <= m);
         }
     }
-    if (flipped) negate(aq, aq_pat);
     spx->p = p;
     spx->p_tag = p_tag;
     return 0;
@@ -342,16 +336,16 @@ int dual_chuzc(SPX *spx, double tol, const Sparse &sp) {
     int m = spx->m, n = spx->n, p = spx->p, p_tag = spx->p_tag;
     xassert(1 <= p && p <= m);
     xassert(p_tag == LPX_NL || p_tag == LPX_NU);
-    double *ap = spx->ap;
-    bool flipped = p_tag == LPX_NU;
-    if (flipped) negate(ap, ap_pat);
+    const double *ap = spx->ap;
+    // A leaving variable going to its upper bound is treated along -ap.
+    const double dir = p_tag == LPX_NU ? -1.0 : +1.0;
     double s = sense(spx);
     double eps = spx->tol_piv * (1.0 + max_abs(ap, ap_pat));
     int q = 0;
     double teta = DBL_MAX, big = 0.0;
     for (int t = 1; t <= ap_pat.nnz; t++) {
         int j = ap_pat.ind[t];
-        double alfa = ap[j], a = std::fabs(alfa);
+        double alfa = dir * ap[j], a = std::fabs(alfa);
         if (alfa == 0.0) continue;
         Limit lim = dual_limit(cbar, sp, j, alfa, eps, tol, s);
         if (!(lim.limits & may_be_within(lim.num, a, teta))) continue;
@@ -368,7 +362,7 @@ int dual_chuzc(SPX *spx, double tol, const Sparse &sp) {
         big = 0.0;
         for (int t = 1; t <= ap_pat.nnz; t++) {
             int j = ap_pat.ind[t];
-            double alfa = ap[j], a = std::fabs(alfa);
+            double alfa = dir * ap[j], a = std::fabs(alfa);
             if (alfa == 0.0 || !(a > big)) continue;
             Limit lim = dual_limit(cbar, sp, j, alfa, eps, 0.0, s);
             if (!(lim.limits & may_be_within(lim.num, a, bound))) continue;
@@ -379,7 +373,6 @@ int dual_chuzc(SPX *spx, double tol, const Sparse &sp) {
         }
         xassert(1 <= q && q <= n);
     }
-    if (flipped) negate(ap, ap_pat);
     spx->q = q;
     return 0;
 }
