@@ -136,6 +136,7 @@ int dual_chuzc(SPX *spx, double tol, const Sparse &sp);
 // The weight updates leave the weights outside the patterns as they were,
 // apart from those of sp.fixed (sp.free) and sp.low_weight.
 void update_gvec(SPX *spx, Sparse &sp);
+void update_dvec(SPX *spx, Sparse &sp);
 // update_gvec in parts, so that a search can form the products with the
 // pivot row: gvec_start counts the update against the reference space and
 // forms w and sp.sigma, or resets the weights and returns false;
@@ -152,7 +153,6 @@ void update_cbar_gvec(SPX *spx, Sparse &sp);
 void eval_row_and_products(SPX *spx, Sparse &sp);
 // Whether that pass visits less than the two products through the rows.
 bool one_pass_pays(const SPX *spx, const Sparse &sp);
-void update_dvec(SPX *spx, Sparse &sp);
 
 } // namespace ovx::spx
 
