@@ -1,13 +1,15 @@
-// ovxsol: solves a problem file from the command line.
+// ovxsol: solves a problem file or a model from the command line.
 //
 // A thin layer over the exported routines of the library: read the file, set
 // the control parameters from the options, scale, choose the initial basis,
-// solve, write what was asked for, and end with one summary line.
+// solve the LP (and, for a problem with integer columns, the MIP by branch
+// and bound), write what was asked for, and end with one summary line.
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "ovix.h"
 
@@ -15,13 +17,23 @@ namespace {
 
 const char *const kUsage = R"(Usage: ovxsol [options] FILE
 
-Solves the linear program in FILE by the simplex method.
+Solves the linear program in FILE by the simplex method; a problem with
+integer columns is solved as a MIP: its LP relaxation, then branch and bound.
+With --interior the LP, of a MIP the relaxation, is solved by the
+interior-point method instead.
 
-Input format (by default chosen from the extension: .mps fixed MPS, .lp CPLEX LP):
-  --mps              fixed MPS
+Input format (by default chosen from the extension: .mps fixed MPS, read once
+more as free MPS if that fails; .lp CPLEX LP; .mod model):
+  --mps              fixed MPS only
   --freemps          free MPS
   --cpxlp            CPLEX LP
   --prob             the plain text problem format of ovix
+  --model            a model in the modeling language of ovix; the statements
+                     after its solve statement run with the solution found
+  --data F           read the data section of the model from F (a data section
+                     in the model file is then ignored)
+  --display F        write the output of the model's display and printf
+                     statements to F instead of the standard output
 
 Solving:
   --primal           primal simplex only (DUAL = 0, the default)
@@ -32,44 +44,79 @@ Solving:
                      3 geometric mean then equilibration; default 1)
   --std-basis        start from the standard basis instead of an advanced one
   --read-bas F       start from the basis in file F
-  --itlim N          simplex iteration limit (negative: none)
-  --tmlim SECONDS    time limit (negative: none)
+  --presol           reduce the problem by the LP presolver first (PRESOL = 1);
+                     the reduced problem is scaled and given an advanced basis
+                     of its own
+  --mip              solve as a MIP (the default for a problem with integer
+                     columns; a problem without them is solved as an LP)
+  --nomip            solve only the LP relaxation of a MIP
+  --branch N         branching rule (0 first fractional column, 1 last one,
+                     2 Driebeek-Tomlin penalties, 3 most fractional; default 2)
+  --btrack N         backtracking rule (0 depth first, 1 breadth first, 2 best
+                     projection, 3 best local bound; default 2)
+  --itlim N          simplex iteration limit, for a MIP over all its LPs
+                     (negative: none)
+  --tmlim SECONDS    time limit of the whole run (negative: none)
   --msglev N         message level of the library (0 none .. 3 full; default 3)
+  --interior         the interior-point method instead of the simplex method
+                     (for a MIP, on the LP relaxation only); it takes no option
+                     of the simplex method or of branch and bound
 
 Output (MPS and basis files keep the problem's names where they fit):
-  --output F         write the solution listing to F
-  --bounds F         write the sensitivity report to F
+  --output F         write the solution listing to F (for a MIP the integer
+                     solution, with --interior the interior-point solution)
+  --bounds F         write the sensitivity report to F (for a MIP that of the
+                     LP relaxation, like --write-bas; not with --interior)
   --write-mps F      write the problem in fixed MPS to F
   --write-freemps F  write the problem in free MPS to F
   --write-lp F       write the problem in CPLEX LP to F
   --write-prob F     write the problem in the plain text format to F
-  --write-bas F      write the final basis to F
+  --write-bas F      write the final basis to F (not with --interior)
   --print-prob F     write the problem listing to F
   --help             print this text
   --version          print the version
 
 The last line of a run is the summary:
   ovxsol: status = STATUS; objective = VALUE; iterations = N; time = S s
+or, with --interior, where STATUS is OPTIMAL or UNDEFINED:
+  ovxsol: status = STATUS; objective = VALUE; time = S s
+With --presol, a problem found to have no primal feasible solution ends as
+INFEASIBLE (FINAL) and one found to have no dual feasible solution as UNBOUNDED;
+no solution is stored then.
+STATUS of an LP: OPTIMAL, FEASIBLE, INFEASIBLE (INTERMEDIATE), INFEASIBLE
+(FINAL), UNBOUNDED or UNDEFINED; of a MIP: INTEGER OPTIMAL, INTEGER FEASIBLE
+(a limit ended the search), INTEGER INFEASIBLE (no integer point) or UNDEFINED
+(no integer solution known).
 Exit status: 0 when the solver ran to its end (whatever the status of the
-solution), 1 when the input could not be read, the solver failed or an output
-file could not be written, 2 for a usage error.
+solution), 1 when the input could not be read, the solver failed, an output
+file could not be written or a statement after the model's solve statement
+failed, 2 for a usage error.
 )";
 
-enum class Format { Unknown, Mps, FreeMps, CpxLp, Prob };
+enum class Format { Unknown, Mps, FreeMps, CpxLp, Prob, Model };
+
+// How a problem with integer columns is solved.
+enum class MipMode { Auto, Mip, NoMip };
 
 struct Options {
     Format format = Format::Unknown;
+    bool format_given = false; // by an option, not by the extension
+    MipMode mip = MipMode::Auto;
+    int branch = -1;
+    int btrack = -1;
     int dual = -1; // -1: leave the parameter at its default
     bool textbook = false;
     bool noscale = false;
     int scale = -1;
     bool std_basis = false;
+    bool presol = false;
     const char *read_bas = nullptr;
     bool has_itlim = false;
     int itlim = 0;
     bool has_tmlim = false;
     double tmlim = 0.0;
     int msglev = -1;
+    bool interior = false;
     const char *output = nullptr;
     const char *bounds = nullptr;
     const char *write_mps = nullptr;
@@ -78,6 +125,8 @@ struct Options {
     const char *write_prob = nullptr;
     const char *write_bas = nullptr;
     const char *print_prob = nullptr;
+    const char *data = nullptr;
+    const char *display = nullptr;
     const char *file = nullptr;
 };
 
@@ -103,6 +152,28 @@ double parse_double(const char *opt, const char *text) {
 bool ends_with(const char *s, const char *suffix) {
     size_t n = std::strlen(s), k = std::strlen(suffix);
     return n >= k && std::strcmp(s + n - k, suffix) == 0;
+}
+
+// The interior-point method gives no basis and takes no option of the simplex
+// method or of branch and bound.
+void check_interior(const Options &o) {
+    if (o.write_bas != nullptr)
+        throw UsageError{"--write-bas needs a basis, which --interior does not give"};
+    if (o.bounds != nullptr)
+        throw UsageError{"--bounds needs a basis, which --interior does not give"};
+    const std::pair<bool, const char *> simplex_only[] = {{o.dual == 0, "--primal"},
+                                                          {o.dual == 1, "--dual"},
+                                                          {o.textbook, "--textbook"},
+                                                          {o.std_basis, "--std-basis"},
+                                                          {o.read_bas != nullptr, "--read-bas"},
+                                                          {o.has_itlim, "--itlim"},
+                                                          {o.has_tmlim, "--tmlim"},
+                                                          {o.presol, "--presol"},
+                                                          {o.mip == MipMode::Mip, "--mip"},
+                                                          {o.branch >= 0, "--branch"},
+                                                          {o.btrack >= 0, "--btrack"}};
+    for (const auto &[given, opt] : simplex_only)
+        if (given) throw UsageError{std::string(opt) + " does not go with --interior"};
 }
 
 // Returns false when --help or --version was answered.
@@ -145,6 +216,12 @@ bool parse_args(int argc, char **argv, Options &o) {
             format(Format::CpxLp);
         } else if (name == "--prob") {
             format(Format::Prob);
+        } else if (name == "--model") {
+            format(Format::Model);
+        } else if (name == "--data") {
+            o.data = take();
+        } else if (name == "--display") {
+            o.display = take();
         } else if (name == "--primal") {
             flag();
             o.dual = 0;
@@ -162,8 +239,21 @@ bool parse_args(int argc, char **argv, Options &o) {
         } else if (name == "--std-basis") {
             flag();
             o.std_basis = true;
+        } else if (name == "--presol") {
+            flag();
+            o.presol = true;
         } else if (name == "--read-bas") {
             o.read_bas = take();
+        } else if (name == "--mip" || name == "--nomip") {
+            flag();
+            MipMode mode = name == "--mip" ? MipMode::Mip : MipMode::NoMip;
+            if (o.mip != MipMode::Auto && o.mip != mode)
+                throw UsageError{"--mip and --nomip contradict each other"};
+            o.mip = mode;
+        } else if (name == "--branch") {
+            o.branch = parse_int("--branch", take(), 0, 3);
+        } else if (name == "--btrack") {
+            o.btrack = parse_int("--btrack", take(), 0, 3);
         } else if (name == "--itlim") {
             o.itlim = parse_int("--itlim", take(), -2147483647 - 1, 2147483647);
             o.has_itlim = true;
@@ -172,6 +262,9 @@ bool parse_args(int argc, char **argv, Options &o) {
             o.has_tmlim = true;
         } else if (name == "--msglev") {
             o.msglev = parse_int("--msglev", take(), 0, 3);
+        } else if (name == "--interior") {
+            flag();
+            o.interior = true;
         } else if (name == "--output") {
             o.output = take();
         } else if (name == "--bounds") {
@@ -200,32 +293,114 @@ bool parse_args(int argc, char **argv, Options &o) {
     if (o.noscale && o.scale >= 0) throw UsageError{"--noscale and --scale contradict each other"};
     if (o.std_basis && o.read_bas != nullptr)
         throw UsageError{"--std-basis and --read-bas contradict each other"};
+    if (o.interior) check_interior(o);
+    // The presolver builds its own starting basis for the reduced problem.
+    if (o.presol && o.std_basis) throw UsageError{"--presol and --std-basis contradict each other"};
+    if (o.presol && o.read_bas != nullptr)
+        throw UsageError{"--presol and --read-bas contradict each other"};
+    o.format_given = o.format != Format::Unknown;
     if (o.format == Format::Unknown) {
         if (ends_with(o.file, ".mps"))
             o.format = Format::Mps;
         else if (ends_with(o.file, ".lp"))
             o.format = Format::CpxLp;
+        else if (ends_with(o.file, ".mod"))
+            o.format = Format::Model;
         else
             throw UsageError{std::string("cannot tell the format of ") + o.file +
-                             "; give --mps, --freemps, --cpxlp or --prob"};
+                             "; give --mps, --freemps, --cpxlp, --prob or --model"};
     }
+    if ((o.data != nullptr || o.display != nullptr) && o.format != Format::Model)
+        throw UsageError{"--data and --display are for models only"};
     return true;
 }
 
-LPX *read_problem(const Options &o) {
+bool can_open(const char *file) {
+    std::FILE *fp = std::fopen(file, "r");
+    if (fp == nullptr) return false;
+    std::fclose(fp);
+    return true;
+}
+
+// The solution a run leaves for the statements after a model's solve statement.
+enum class Solution { Basic, Interior, Integer };
+
+// The translator of a model, kept from reading the model until the
+// statements after its solve statement have run.
+class ModelRun {
+  public:
+    ModelRun() = default;
+    ModelRun(const ModelRun &) = delete;
+    ModelRun &operator=(const ModelRun &) = delete;
+    ~ModelRun() {
+        if (mpl_ != nullptr) mpl_terminate(mpl_);
+    }
+    LPX *read(const Options &o) {
+        mpl_ = mpl_initialize();
+        if (mpl_read_model(mpl_, o.file, o.data != nullptr) == 4) return nullptr;
+        if (o.data != nullptr && mpl_read_data(mpl_, o.data) == 4) return nullptr;
+        if (mpl_generate(mpl_, o.display) == 4) return nullptr;
+        return lpx_extract_prob(mpl_);
+    }
+    // Runs the statements after the solve statement with the solution the
+    // run produced; false if one of them failed.
+    bool postsolve(LPX *lp, Solution solution) {
+        if (!mpl_has_solve_stmt(mpl_)) return true;
+        if (solution == Solution::Integer && lpx_mip_status(lp) != LPX_I_OPT &&
+            lpx_mip_status(lp) != LPX_I_FEAS) {
+            std::printf("ovxsol: no integer solution; the statements after solve are not run\n");
+            return true;
+        }
+        for (int j = 1; j <= lpx_get_num_cols(lp); j++) {
+            double value = solution == Solution::Integer    ? lpx_mip_col_val(lp, j)
+                           : solution == Solution::Interior ? lpx_ipt_col_prim(lp, j)
+                                                            : lpx_get_col_prim(lp, j);
+            mpl_put_col_value(mpl_, j, value);
+        }
+        return mpl_postsolve(mpl_) != 4;
+    }
+
+  private:
+    MPL *mpl_ = nullptr;
+};
+
+LPX *read_problem(const Options &o, ModelRun &model) {
     switch (o.format) {
-    case Format::Mps:
-        return lpx_read_mps(o.file);
+    case Format::Mps: {
+        LPX *lp = lpx_read_mps(o.file);
+        // Many MPS files in the wild are free MPS (or hold tabs) under the
+        // .mps extension; only an explicit --mps insists on the fixed form.
+        if (lp == nullptr && !o.format_given && can_open(o.file)) {
+            std::printf("ovxsol: reading `%s' once more, as free MPS\n", o.file);
+            lp = lpx_read_freemps(o.file);
+        }
+        return lp;
+    }
     case Format::FreeMps:
         return lpx_read_freemps(o.file);
     case Format::CpxLp:
         return lpx_read_cpxlp(o.file);
     case Format::Prob:
         return lpx_read_prob(o.file);
+    case Format::Model:
+        return model.read(o);
     case Format::Unknown:
         break;
     }
     return nullptr;
+}
+
+const char *mip_status_text(int status) {
+    switch (status) {
+    case LPX_I_OPT:
+        return "INTEGER OPTIMAL";
+    case LPX_I_FEAS:
+        return "INTEGER FEASIBLE";
+    case LPX_I_NOFEAS:
+        return "INTEGER INFEASIBLE";
+    default:
+        return "UNDEFINED";
+    }
 }
 
 const char *status_text(int status) {
@@ -256,32 +431,77 @@ bool write_problem(LPX *lp, const Options &o) {
     return ok;
 }
 
-bool write_results(LPX *lp, const Options &o) {
+bool write_results(LPX *lp, const Options &o, bool mip) {
     bool ok = true;
-    if (o.output != nullptr) ok &= lpx_print_sol(lp, o.output) == 0;
+    if (o.output != nullptr)
+        ok &= (mip ? lpx_print_mip(lp, o.output) : lpx_print_sol(lp, o.output)) == 0;
     if (o.bounds != nullptr) ok &= lpx_print_sens_bnds(lp, o.bounds) == 0;
     if (o.write_bas != nullptr) ok &= lpx_write_bas(lp, o.write_bas) == 0;
     return ok;
 }
 
-void print_summary(LPX *lp, double seconds) {
-    int status = LPX_UNDEF, iterations = 0;
+void print_interior_summary(LPX *lp, double seconds) {
+    std::printf("ovxsol: status = %s; objective = %.15g; time = %.3f s\n",
+                lpx_ipt_status(lp) == LPX_T_OPT ? "OPTIMAL" : "UNDEFINED", lpx_ipt_obj_val(lp),
+                seconds);
+}
+
+// For a MIP the status and objective are those of the integer solution; what
+// the presolver proves (ret, the result of lpx_simplex) is told even though
+// it stores no solution.
+void print_summary(LPX *lp, bool mip, int ret, double seconds) {
+    const char *status = "UNDEFINED";
+    int iterations = 0;
     double objective = 0.0;
     if (lp != nullptr) {
-        status = lpx_get_status(lp);
-        objective = lpx_get_obj_val(lp);
+        status = mip ? mip_status_text(lpx_mip_status(lp)) : status_text(lpx_get_status(lp));
+        objective = mip ? lpx_mip_obj_val(lp) : lpx_get_obj_val(lp);
         iterations = lpx_get_int_parm(lp, LPX_K_ITCNT);
     }
-    std::printf("ovxsol: status = %s; objective = %.15g; iterations = %d; time = %.3f s\n",
-                status_text(status), objective, iterations, seconds);
+    if (!mip && ret == LPX_E_NOPFS) status = status_text(LPX_NOFEAS);
+    if (!mip && ret == LPX_E_NODFS) status = status_text(LPX_UNBND);
+    std::printf("ovxsol: status = %s; objective = %.15g; iterations = %d; time = %.3f s\n", status,
+                objective, iterations, seconds);
+}
+
+// Branch and bound from the LP relaxation just solved; returns the code of
+// the last solver that ran.
+int solve_mip(LPX *lp, int ret) {
+    int status;
+    if (ret == LPX_E_OK)
+        status = lpx_get_status(lp);
+    else if (ret == LPX_E_NOPFS) // proved by the presolver, which stores no solution
+        status = LPX_NOFEAS;
+    else if (ret == LPX_E_NODFS)
+        status = LPX_UNBND;
+    else
+        return ret;
+    switch (status) {
+    case LPX_OPT:
+        return lpx_integer(lp);
+    case LPX_NOFEAS:
+        // Without a feasible point of the relaxation there is no integer one.
+        lpx_put_mip_soln(lp, LPX_I_NOFEAS, nullptr, nullptr);
+        break;
+    default:
+        std::printf("ovxsol: the LP relaxation has no optimal solution; branch and bound not "
+                    "run\n");
+        break;
+    }
+    return ret;
 }
 
 int run(const Options &o) {
-    LPX *lp = read_problem(o);
+    ModelRun model;
+    LPX *lp = read_problem(o, model);
     if (lp == nullptr) {
-        print_summary(nullptr, 0.0);
+        print_summary(nullptr, false, LPX_E_FAULT, 0.0);
         return 1;
     }
+    bool has_int = lpx_get_class(lp) == LPX_MIP && lpx_get_num_int(lp) > 0;
+    bool mip = has_int && o.mip != MipMode::NoMip;
+    if (o.mip == MipMode::Mip && !has_int)
+        std::printf("ovxsol: the problem has no integer columns; it is solved as an LP\n");
     // MPS and basis files keep the problem's own names where they fit, so that
     // a basis written here can be read back with the same problem file.
     lpx_set_int_parm(lp, LPX_K_MPSORIG, 1);
@@ -292,26 +512,58 @@ int run(const Options &o) {
     if (o.scale >= 0) lpx_set_int_parm(lp, LPX_K_SCALE, o.scale);
     if (o.has_itlim) lpx_set_int_parm(lp, LPX_K_ITLIM, o.itlim);
     if (o.has_tmlim) lpx_set_real_parm(lp, LPX_K_TMLIM, o.tmlim);
+    if (o.presol) {
+        lpx_set_int_parm(lp, LPX_K_PRESOL, 1);
+        // The reduced problem is scaled by the SCALE it is given.
+        if (o.noscale) lpx_set_int_parm(lp, LPX_K_SCALE, 0);
+    }
+    if (o.branch >= 0) lpx_set_int_parm(lp, LPX_K_BRANCH, o.branch);
+    if (o.btrack >= 0) lpx_set_int_parm(lp, LPX_K_BTRACK, o.btrack);
 
     auto start = std::chrono::steady_clock::now();
+    auto elapsed = [start]() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     int ret = LPX_E_FAULT;
     bool started = true;
-    if (!o.noscale) lpx_scale_prob(lp);
-    if (o.read_bas != nullptr)
-        started = lpx_read_bas(lp, o.read_bas) == 0;
-    else if (o.std_basis)
-        lpx_std_basis(lp);
-    else
-        lpx_adv_basis(lp);
+    if (o.interior) {
+        if (mip) std::printf("ovxsol: --interior solves the LP relaxation of the MIP only\n");
+        if (!o.noscale) lpx_scale_prob(lp);
+        ret = lpx_interior(lp);
+        double seconds = elapsed();
+        if (ret != LPX_E_FAULT && o.output != nullptr) ok &= lpx_print_ips(lp, o.output) == 0;
+        if (o.format == Format::Model && ret == LPX_E_OK)
+            ok &= model.postsolve(lp, Solution::Interior);
+        print_interior_summary(lp, seconds);
+        lpx_delete_prob(lp);
+        // No feasible primal or dual solution is the method's own answer; the
+        // other outcomes stop it short of one.
+        return (ret == LPX_E_OK || ret == LPX_E_NOFEAS) && ok ? 0 : 1;
+    }
+    // With the presolver, scaling and the starting basis are those of the
+    // reduced problem, made on the presolved path.
+    if (!o.presol) {
+        if (!o.noscale) lpx_scale_prob(lp);
+        if (o.read_bas != nullptr)
+            started = lpx_read_bas(lp, o.read_bas) == 0;
+        else if (o.std_basis)
+            lpx_std_basis(lp);
+        else
+            lpx_adv_basis(lp);
+    }
     if (started) ret = lpx_simplex(lp);
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The relaxation leaves what remains of TMLIM to branch and bound.
+    if (started && mip) ret = solve_mip(lp, ret);
+    double seconds = elapsed();
 
     // After a limit the solution and basis reached so far are still worth having.
-    if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o);
-    print_summary(lp, seconds);
+    if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o, mip);
+    if (o.format == Format::Model && ret == LPX_E_OK)
+        ok &= model.postsolve(lp, mip ? Solution::Integer : Solution::Basic);
+    print_summary(lp, mip, ret, seconds);
     lpx_delete_prob(lp);
-    return ret == LPX_E_OK && ok ? 0 : 1;
+    bool finished = ret == LPX_E_OK || ret == LPX_E_NOPFS || ret == LPX_E_NODFS;
+    return finished && ok ? 0 : 1;
 }
 
 } // namespace

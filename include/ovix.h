@@ -16,7 +16,18 @@
 #include "ovix/lpx_print.h"
 #include "ovix/spx.h"
 #include "ovix/lpx_simplex.h"
+#include "ovix/lpp.h"
+#include "ovix/mat.h"
+#include "ovix/qmd.h"
+#include "ovix/ipm.h"
+#include "ovix/lpx_interior.h"
 #include "ovix/lpx_io.h"
+#include "ovix/mpl.h"
+#include "ovix/mip.h"
+#include "ovix/lpx_mip.h"
+#include "ovix/tsp.h"
+#include "ovix/iet.h"
+#include "ovix/ios.h"
 #include "ovix/ovix_jni.h"
 
 #endif

@@ -19,6 +19,16 @@ need libgtest-dev test -f /usr/include/gtest/gtest.h
 need libgmock-dev test -f /usr/include/gmock/gmock.h
 need openjdk-17-jdk-headless sh -c 'command -v javac && command -v jar && test -n "$(find /usr/lib/jvm -name jni.h 2>/dev/null | head -n 1)"'
 need junit4 test -f /usr/share/java/junit4.jar
+# The fuzz targets: clang with the libFuzzer and sanitizer runtimes.
+links_fuzzer() {
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const char *, unsigned long) { return 0; }' |
+        clang++ -x c++ -fsanitize=fuzzer,address,undefined -o /dev/null -
+}
+if ! command -v clang++ >/dev/null 2>&1; then
+    missing+=(clang libclang-rt-dev)
+else
+    need libclang-rt-dev links_fuzzer
+fi
 # A locale with a decimal comma, for the tests that numbers keep the C form.
 has_comma_locale() { locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; }
 need locales sh -c 'command -v locale-gen'

@@ -37,6 +37,18 @@ const char *free_name(const char *name, char letter, int k, char *buf) {
 
 } // namespace
 
+bool mps_reserved_name(const char *name, char letter, int k) {
+    if (name == nullptr) return false;
+    if (letter == 'R' && std::strcmp(name, "'MARKER'") == 0) return true;
+    size_t len = std::strlen(name);
+    if (name[0] != letter || len < 8 || (len > 8 && name[1] == '0')) return false;
+    for (size_t d = 1; d < len; d++)
+        if (!('0' <= name[d] && name[d] <= '9')) return false;
+    char own[32];
+    std::snprintf(own, sizeof own, "%c%07d", letter, k);
+    return std::strcmp(name, own) != 0;
+}
+
 const char *free_text(const char *name, char *buf) {
     if (name == nullptr || name[0] == '$') return nullptr;
     int len = 0;

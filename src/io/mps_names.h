@@ -25,6 +25,14 @@ const char *free_row_name(LPX *lp, int i, char *buf);
 const char *free_text(const char *name, char *buf);
 const char *free_col_name(LPX *lp, int j, char *buf);
 
+// Names that an MPS file cannot keep, although the rules above would: one of
+// the generated form for another number ("R0000007" for a row other than 7),
+// which another row could be written with too, and the row name 'MARKER',
+// which would turn the COLUMNS line of a coefficient in that row into a
+// marker line.  The MPS writers generate a name in their place.  (Basis
+// files keep them: they are read back into the problem that has them.)
+bool mps_reserved_name(const char *name, char letter, int k);
+
 } // namespace ovx::io
 
 #endif

@@ -422,6 +422,12 @@ void MpsReader::rhs_pair(bool ranges, int kname, int kval, char *seen) {
         return;
     }
     double r = x < 0.0 ? -x : x;
+    // A bound beyond the largest number (1e308 with a range of 1e308) would
+    // be infinite, which no routine of the library takes for a bound.
+    bool from_lower = type == LPX_LO || (type == LPX_FX && x > 0.0);
+    bool from_upper = type == LPX_UP || (type == LPX_FX && x < 0.0);
+    if ((from_lower && lb + r > kInf) || (from_upper && ub - r < -kInf))
+        fail("range for row %s out of range", name);
     switch (type) {
     case LPX_LO:
         if (x != 0.0)

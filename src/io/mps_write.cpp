@@ -52,13 +52,18 @@ class MpsWriter {
 
   private:
     const char *row_name(int i, char *buf) {
-        if (i == 0 && obj_generated_) {
-            std::strcpy(buf, "R0000000");
+        const char *name = i == 0 ? lpx_get_obj_name(lp_) : lpx_get_row_name(lp_, i);
+        if ((i == 0 && obj_generated_) || mps_reserved_name(name, 'R', i)) {
+            std::snprintf(buf, kNameBuf, "R%07d", i);
             return buf;
         }
         return fixed_ ? fixed_row_name(lp_, i, buf) : free_row_name(lp_, i, buf);
     }
     const char *col_name(int j, char *buf) {
+        if (mps_reserved_name(lpx_get_col_name(lp_, j), 'C', j)) {
+            std::snprintf(buf, kNameBuf, "C%07d", j);
+            return buf;
+        }
         return fixed_ ? fixed_col_name(lp_, j, buf) : free_col_name(lp_, j, buf);
     }
     const char *number(double x) { return mps_number(x, num_, who_); }

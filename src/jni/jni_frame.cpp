@@ -137,6 +137,26 @@ void delete_problem(JNIEnv *env, jobject obj) {
     put_lpx(env, obj, 0);
 }
 
+jobject new_solver(JNIEnv *env, jclass cls, LPX *lp) {
+    if (lp == nullptr) return nullptr;
+    jmethodID init = env->GetMethodID(cls, "<init>", "()V");
+    jobject obj = init == nullptr ? nullptr : env->NewObject(cls, init);
+    if (obj == nullptr || env->ExceptionCheck()) {
+        if (obj != nullptr) env->DeleteLocalRef(obj);
+        lpx_delete_prob(lp);
+        return nullptr;
+    }
+    // A constructor that made native calls has given the object an empty
+    // problem of its own; the problem read replaces it.
+    if (env->GetIntField(obj, lp_field(env, obj)) != 0) delete_problem(env, obj);
+    put_lpx(env, obj, new_handle(lp));
+    return obj;
+}
+
+FileName::FileName(JNIEnv *env, jstring str, const char *method) : UtfChars(env, str) {
+    if (str == nullptr) lib_fault("%s: fname = null; file name required", method);
+}
+
 jstring new_string(JNIEnv *env, const char *text) {
     return text == nullptr ? nullptr : env->NewStringUTF(text);
 }

@@ -16,6 +16,12 @@
     extern "C" JNIEXPORT result JNICALL Java_org_nalo_ovix_OvixSolver_##name(                      \
         JNIEnv *env, jobject self __VA_OPT__(, ) __VA_ARGS__)
 
+// Declares the static native method `name` of the class; `declaring` is the
+// class that declares the method (OvixSolver, whichever class named it).
+#define OVX_JNI_STATIC(result, name, ...)                                                          \
+    extern "C" JNIEXPORT result JNICALL Java_org_nalo_ovix_OvixSolver_##name(                      \
+        JNIEnv *env, [[maybe_unused]] jclass declaring __VA_OPT__(, ) __VA_ARGS__)
+
 namespace ovx::jni {
 
 static_assert(sizeof(jint) == sizeof(int) && sizeof(jdouble) == sizeof(double),
@@ -32,6 +38,18 @@ jint new_handle(LPX *lp);
 
 // Deletes the problem of a Java object and clears its field.
 void delete_problem(JNIEnv *env, jobject obj);
+
+// A new object of class cls (made by its constructor without arguments)
+// holding the problem lp that a reader returned.  Null when lp is null, and
+// also when the constructor is missing or threw: lp is then deleted and the
+// Java exception stays pending.
+jobject new_solver(JNIEnv *env, jclass cls, LPX *lp);
+
+// Array length the library touches for `count` 1-based entries (wide, as
+// count + 1 overflows a jint for the largest count).
+inline jlong array_length(jint count) {
+    return count > 0 ? jlong{count} + 1 : 0;
+}
 
 // A library name (or null) as a new Java string (or null).
 jstring new_string(JNIEnv *env, const char *text);
@@ -54,6 +72,13 @@ class UtfChars {
     JNIEnv *env_;
     jstring str_;
     const char *chars_;
+};
+
+// A file name for a library routine: the methods that take one refuse null
+// as misuse (the library would format and open a null name).
+class FileName : public UtfChars {
+  public:
+    FileName(JNIEnv *env, jstring str, const char *method);
 };
 
 // The elements of a Java int[] or double[] for the length of a call, copied

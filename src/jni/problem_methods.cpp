@@ -8,16 +8,6 @@
 
 using namespace ovx::jni;
 
-namespace {
-
-// Array length the library touches for `count` 1-based entries (wide, as
-// count + 1 overflows a jint for the largest count).
-jlong need(jint count) {
-    return count > 0 ? jlong{count} + 1 : 0;
-}
-
-} // namespace
-
 OVX_JNI_METHOD(jint, addRows, jint nrs) {
     return lpx_add_rows(get_lpx(env, self), nrs);
 }
@@ -28,13 +18,13 @@ OVX_JNI_METHOD(jint, addCols, jint ncs) {
 
 OVX_JNI_METHOD(void, delRows, jint nrs, jintArray num) {
     LPX *lp = get_lpx(env, self);
-    IntElements n(env, num, need(nrs), "delRows", "num");
+    IntElements n(env, num, array_length(nrs), "delRows", "num");
     lpx_del_rows(lp, nrs, n.get());
 }
 
 OVX_JNI_METHOD(void, delCols, jint ncs, jintArray num) {
     LPX *lp = get_lpx(env, self);
-    IntElements n(env, num, need(ncs), "delCols", "num");
+    IntElements n(env, num, array_length(ncs), "delCols", "num");
     lpx_del_cols(lp, ncs, n.get());
 }
 
@@ -160,23 +150,23 @@ OVX_JNI_METHOD(jint, getNumBin) {
 
 OVX_JNI_METHOD(void, loadMatrix, jint ne, jintArray ia, jintArray ja, jdoubleArray ar) {
     LPX *lp = get_lpx(env, self);
-    IntElements i(env, ia, need(ne), "loadMatrix", "ia");
-    IntElements j(env, ja, need(ne), "loadMatrix", "ja");
-    DoubleElements a(env, ar, need(ne), "loadMatrix", "ar");
+    IntElements i(env, ia, array_length(ne), "loadMatrix", "ia");
+    IntElements j(env, ja, array_length(ne), "loadMatrix", "ja");
+    DoubleElements a(env, ar, array_length(ne), "loadMatrix", "ar");
     lpx_load_matrix(lp, ne, i.get(), j.get(), a.get());
 }
 
 OVX_JNI_METHOD(void, setMatRow, jint i, jint len, jintArray ind, jdoubleArray val) {
     LPX *lp = get_lpx(env, self);
-    IntElements in(env, ind, need(len), "setMatRow", "ind");
-    DoubleElements va(env, val, need(len), "setMatRow", "val");
+    IntElements in(env, ind, array_length(len), "setMatRow", "ind");
+    DoubleElements va(env, val, array_length(len), "setMatRow", "val");
     lpx_set_mat_row(lp, i, len, in.get(), va.get());
 }
 
 OVX_JNI_METHOD(void, setMatCol, jint j, jint len, jintArray ind, jdoubleArray val) {
     LPX *lp = get_lpx(env, self);
-    IntElements in(env, ind, need(len), "setMatCol", "ind");
-    DoubleElements va(env, val, need(len), "setMatCol", "val");
+    IntElements in(env, ind, array_length(len), "setMatCol", "ind");
+    DoubleElements va(env, val, array_length(len), "setMatCol", "val");
     lpx_set_mat_col(lp, j, len, in.get(), va.get());
 }
 
@@ -184,16 +174,16 @@ OVX_JNI_METHOD(jint, getMatRow, jint i, jintArray ind, jdoubleArray val) {
     LPX *lp = get_lpx(env, self);
     // The first call checks i and tells how much the arrays must hold.
     int len = lpx_get_mat_row(lp, i, nullptr, nullptr);
-    IntElements in(env, ind, ind == nullptr ? 0 : need(len), "getMatRow", "ind");
-    DoubleElements va(env, val, val == nullptr ? 0 : need(len), "getMatRow", "val");
+    IntElements in(env, ind, ind == nullptr ? 0 : array_length(len), "getMatRow", "ind");
+    DoubleElements va(env, val, val == nullptr ? 0 : array_length(len), "getMatRow", "val");
     return lpx_get_mat_row(lp, i, in.get(), va.get());
 }
 
 OVX_JNI_METHOD(jint, getMatCol, jint j, jintArray ind, jdoubleArray val) {
     LPX *lp = get_lpx(env, self);
     int len = lpx_get_mat_col(lp, j, nullptr, nullptr);
-    IntElements in(env, ind, ind == nullptr ? 0 : need(len), "getMatCol", "ind");
-    DoubleElements va(env, val, val == nullptr ? 0 : need(len), "getMatCol", "val");
+    IntElements in(env, ind, ind == nullptr ? 0 : array_length(len), "getMatCol", "ind");
+    DoubleElements va(env, val, val == nullptr ? 0 : array_length(len), "getMatCol", "val");
     return lpx_get_mat_col(lp, j, in.get(), va.get());
 }
 

@@ -1,7 +1,10 @@
 // Entry point of the simplex method: builds the scaled workspace from a
 // problem object, runs the driver and stores the unscaled results, the basis
-// and its factorization back into the object.
+// and its factorization back into the object.  With the presolver on, the
+// problem is reduced first, the reduced problem solved the same way, and the
+// solution of the whole problem recovered from it.
 
+#include "ovix/lpp.h"
 #include "ovix/lpx_simplex.h"
 #include "simplex/spx_internal.h"
 
@@ -214,6 +217,138 @@ int simplex1(LPX *lp) {
     return ret;
 }
 
+// Owners of the temporary objects of a presolved solve, so that every path
+// out of it deletes them.
+class PresolverWksp {
+  public:
+    PresolverWksp() : lpp_(lpp_create_wksp()) {}
+    PresolverWksp(const PresolverWksp &) = delete;
+    PresolverWksp &operator=(const PresolverWksp &) = delete;
+    ~PresolverWksp() { lpp_delete_wksp(lpp_); }
+    LPP *get() const { return lpp_; }
+
+  private:
+    LPP *lpp_;
+};
+
+class ReducedProb {
+  public:
+    explicit ReducedProb(LPX *prob) : prob_(prob) {}
+    ReducedProb(const ReducedProb &) = delete;
+    ReducedProb &operator=(const ReducedProb &) = delete;
+    ~ReducedProb() { lpx_delete_prob(prob_); }
+    LPX *get() const { return prob_; }
+
+  private:
+    LPX *prob_;
+};
+
+const char *plural(int count) {
+    return count == 1 ? "" : "s";
+}
+
+void print_size(const char *which, LPX *lp) {
+    int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp), nnz = lpx_get_num_nz(lp);
+    lib_print("lpx_simplex: %s LP has %d row%s, %d column%s, %d non-zero%s", which, m, plural(m), n,
+              plural(n), nnz, plural(nnz));
+}
+
+// The parameters under which the reduced problem is solved.  The objective
+// limits are not among them: they refer to the objective of the whole
+// problem.
+void copy_controls(LPX *from, LPX *to) {
+    const int int_parms[] = {LPX_K_MSGLEV, LPX_K_SCALE, LPX_K_DUAL,  LPX_K_PRICE,
+                             LPX_K_ITLIM,  LPX_K_ITCNT, LPX_K_OUTFRQ};
+    const int real_parms[] = {LPX_K_RELAX,  LPX_K_TOLBND, LPX_K_TOLDJ,
+                              LPX_K_TOLPIV, LPX_K_TMLIM,  LPX_K_OUTDLY};
+    for (int parm : int_parms) lpx_set_int_parm(to, parm, lpx_get_int_parm(from, parm));
+    for (int parm : real_parms) lpx_set_real_parm(to, parm, lpx_get_real_parm(from, parm));
+    lpx_set_int_parm(to, LPX_K_ROUND, 0);
+}
+
+// The presolver cannot start on an empty problem or on crossed bounds.
+bool presolvable(LPX *lp, int msg_lev) {
+    int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
+    if (m == 0 || n == 0) {
+        if (msg_lev >= 1) lib_print("lpx_simplex: problem has no rows/columns");
+        return false;
+    }
+    for (int k = 1; k <= m + n; k++) {
+        int type;
+        double lb, ub;
+        if (k <= m)
+            lpx_get_row_bnds(lp, k, &type, &lb, &ub);
+        else
+            lpx_get_col_bnds(lp, k - m, &type, &lb, &ub);
+        if (type == LPX_DB && lb >= ub) {
+            if (msg_lev >= 1)
+                lib_print("lpx_simplex: double-bounded variable %d has invalid bounds", k);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Solves with the presolver: reduces the problem, solves what is left and
+// recovers the basic solution of the whole problem into lp.
+int simplex2(LPX *lp) {
+    int msg_lev = lpx_get_int_parm(lp, LPX_K_MSGLEV);
+    if (msg_lev >= 3) print_size("original", lp);
+    if (!presolvable(lp, msg_lev)) return LPX_E_FAULT;
+    PresolverWksp wksp;
+    LPP *lpp = wksp.get();
+    lpp_load_orig(lpp, lp);
+    int presolved = lpp_presolve(lpp);
+    if (presolved == 1) {
+        if (msg_lev >= 3) lib_print("PROBLEM HAS NO PRIMAL FEASIBLE SOLUTION");
+        return LPX_E_NOPFS;
+    }
+    if (presolved == 2) {
+        if (msg_lev >= 3) lib_print("PROBLEM HAS NO DUAL FEASIBLE SOLUTION");
+        return LPX_E_NODFS;
+    }
+    xassert(presolved == 0);
+    if (lpp->row_ptr != nullptr) {
+        xassert(lpp->col_ptr != NULL);
+        ReducedProb reduced(lpp_build_prob(lpp));
+        LPX *prob = reduced.get();
+        if (msg_lev >= 3) print_size("presolved", prob);
+        copy_controls(lp, prob);
+        lpx_scale_prob(prob);
+        lpx_adv_basis(prob);
+        int ret = simplex1(prob);
+        lpx_set_int_parm(lp, LPX_K_ITCNT, lpx_get_int_parm(prob, LPX_K_ITCNT));
+        lpx_set_int_parm(lp, LPX_K_ITLIM, lpx_get_int_parm(prob, LPX_K_ITLIM));
+        lpx_set_real_parm(lp, LPX_K_TMLIM, lpx_get_real_parm(prob, LPX_K_TMLIM));
+        if (ret != LPX_E_OK || lpx_get_status(prob) != LPX_OPT) {
+            if (msg_lev >= 3)
+                lib_print("lpx_simplex: cannot recover undefined or non-optimal solution");
+            if (ret == LPX_E_OK) {
+                if (lpx_get_prim_stat(prob) == LPX_P_NOFEAS)
+                    ret = LPX_E_NOPFS;
+                else if (lpx_get_dual_stat(prob) == LPX_D_NOFEAS)
+                    ret = LPX_E_NODFS;
+            }
+            return ret;
+        }
+        lpp_alloc_sol(lpp);
+        lpp_load_sol(lpp, prob);
+    } else {
+        xassert(lpp->col_ptr == NULL);
+        if (msg_lev >= 3) {
+            // Adding 0 turns a zero objective negated from the minimized
+            // one into +0, which prints without a sign.
+            double obj = (lpp->orig_dir == LPX_MAX ? -lpp->c0 : lpp->c0) + 0.0;
+            lib_print("Objective value = %.10g", obj);
+            lib_print("OPTIMAL SOLUTION FOUND BY LP PRESOLVER");
+        }
+        lpp_alloc_sol(lpp);
+    }
+    lpp_postsolve(lpp);
+    lpp_unload_sol(lpp, lp);
+    return LPX_E_OK;
+}
+
 } // namespace
 
 extern "C" {
@@ -221,9 +356,7 @@ extern "C" {
 int lpx_simplex(LPX *lp) {
     lpx_put_ray_info(lp, 0);
     if (lpx_get_int_parm(lp, LPX_K_PRESOL) == 0) return simplex1(lp);
-    if (lpx_get_int_parm(lp, LPX_K_MSGLEV) >= 1)
-        lib_print("lpx_simplex: LP presolver not available; set PRESOL to 0");
-    return LPX_E_FAULT;
+    return simplex2(lp);
 }
 
 } // extern "C"

@@ -89,17 +89,21 @@ struct Summary {
     int iterations = -1;
 };
 
-Summary summary_of(const Outcome &r) {
-    static const std::regex re(
+// The summary line, of a simplex run or, with interior, of a run with
+// --interior (no iteration count).
+Summary summary_of(const Outcome &r, bool interior = false) {
+    static const std::regex simplex(
         R"(ovxsol: status = ([A-Z ()]+); objective = (\S+); iterations = (\d+); time = \d+\.\d{3} s)");
+    static const std::regex ipm(
+        R"(ovxsol: status = (OPTIMAL|UNDEFINED); objective = (\S+); time = \d+\.\d{3} s)");
     std::smatch m;
     Summary s;
     std::string line = last_line(r.out);
-    if (std::regex_match(line, m, re)) {
+    if (std::regex_match(line, m, interior ? ipm : simplex)) {
         s.parsed = true;
         s.status = m[1];
         s.objective = std::strtod(m[2].str().c_str(), nullptr);
-        s.iterations = std::atoi(m[3].str().c_str());
+        if (!interior) s.iterations = std::atoi(m[3].str().c_str());
     }
     return s;
 }
@@ -110,6 +114,14 @@ bool close_to(double a, double b) {
 
 std::string example(const std::string &name) {
     return std::string(OVIX_EXAMPLES_DIR) + "/" + name;
+}
+
+std::string mip_file(const std::string &name) {
+    return std::string(OVIX_MIP_DIR) + "/" + name + ".mps";
+}
+
+bool contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
 }
 
 struct Example {
@@ -201,6 +213,62 @@ TEST(Ovxsol, SolverOptions) {
     EXPECT_NE(loud.out.find("OPTIMAL SOLUTION FOUND"), std::string::npos) << loud.out;
 }
 
+TEST(Ovxsol, PresolverSolvesEveryExample) {
+    for (const Example &ex : kExamples) {
+        for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+                 {"--presol"}, {"--presol", "--noscale", "--dual"}}) {
+            args.push_back(example(std::string(ex.name) + ".mps"));
+            Outcome r = ovxsol(args);
+            EXPECT_EQ(r.status, 0) << ex.name << "\n" << r.out << r.err;
+            Summary s = summary_of(r);
+            EXPECT_EQ(s.status, "OPTIMAL") << ex.name;
+            EXPECT_TRUE(close_to(s.objective, ex.optimum)) << ex.name << ": " << s.objective;
+            EXPECT_NE(r.out.find("lpx_simplex: original LP has "), std::string::npos) << r.out;
+        }
+    }
+    // plan is settled by the presolver alone.
+    Outcome plan = ovxsol({"--presol", example("plan.mps")});
+    EXPECT_NE(plan.out.find("OPTIMAL SOLUTION FOUND BY LP PRESOLVER"), std::string::npos)
+        << plan.out;
+    EXPECT_EQ(summary_of(plan).iterations, 0);
+}
+
+TEST(Ovxsol, OutputsOfAPresolvedSolve) {
+    Scratch dir;
+    Outcome r = ovxsol({"--presol", example("diet.mps"), "--output", dir.path("p.sol"), "--bounds",
+                        dir.path("p.bnds"), "--write-bas", dir.path("p.bas")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    Summary first = summary_of(r);
+    std::string sol = slurp(dir.path("p.sol")), bnds = slurp(dir.path("p.bnds"));
+    EXPECT_NE(sol.find("Status:     OPTIMAL"), std::string::npos) << sol;
+    EXPECT_NE(sol.find("High quality"), std::string::npos) << sol;
+    EXPECT_NE(bnds.find("Objective Coefficient Analysis"), std::string::npos) << bnds;
+    // The recovered basis is optimal as it stands.
+    Outcome warm = ovxsol({example("diet.mps"), "--read-bas", dir.path("p.bas")});
+    EXPECT_EQ(warm.status, 0) << warm.out;
+    EXPECT_EQ(summary_of(warm).iterations, 0) << warm.out;
+    EXPECT_TRUE(close_to(summary_of(warm).objective, first.objective));
+}
+
+TEST(Ovxsol, PresolverProofsEndTheRunWithTheirStatus) {
+    Scratch dir;
+    // 2 x = 3 with x <= 1; and y driven to +infinity by its cost.
+    std::ofstream(dir.path("inf.mps"))
+        << "NAME INF\nROWS\n N COST\n E R1\nCOLUMNS\n X COST 1.0 R1 2.0\n"
+           "RHS\n RHS R1 3.0\nBOUNDS\n UP BND X 1.0\nENDATA\n";
+    std::ofstream(dir.path("unb.mps"))
+        << "NAME UNB\nROWS\n N COST\n G R1\nCOLUMNS\n X COST 1.0 R1 1.0\n Y COST -1.0\n"
+           "RHS\n RHS R1 1.0\nENDATA\n";
+    Outcome inf = ovxsol({"--presol", "--freemps", dir.path("inf.mps")});
+    EXPECT_EQ(inf.status, 0) << inf.out;
+    EXPECT_EQ(summary_of(inf).status, "INFEASIBLE (FINAL)") << inf.out;
+    EXPECT_NE(inf.out.find("PROBLEM HAS NO PRIMAL FEASIBLE SOLUTION"), std::string::npos);
+    Outcome unb = ovxsol({"--presol", "--freemps", dir.path("unb.mps")});
+    EXPECT_EQ(unb.status, 0) << unb.out;
+    EXPECT_EQ(summary_of(unb).status, "UNBOUNDED") << unb.out;
+    EXPECT_NE(unb.out.find("PROBLEM HAS NO DUAL FEASIBLE SOLUTION"), std::string::npos);
+}
+
 TEST(Ovxsol, IterationLimitEndsWithStatus1AndTheSummary) {
     Outcome r = ovxsol({"--itlim", "1", "--std-basis", example("transport.mps")});
     EXPECT_EQ(r.status, 1) << r.out;
@@ -229,6 +297,8 @@ TEST(Ovxsol, UnreadableInputEndsWithStatus1) {
         << "the reader names the file and the line:\n"
         << malformed.out;
     EXPECT_TRUE(summary_of(malformed).parsed);
+    // Only a file that opens is read a second time.
+    EXPECT_FALSE(contains(missing.out, "free MPS")) << missing.out;
 }
 
 TEST(Ovxsol, FailedBasisReadOrOutputWriteEndsWithStatus1) {
@@ -260,8 +330,10 @@ TEST(Ovxsol, UsageErrorsEndWithStatus2) {
         {{"--frobnicate", "x.mps"}, "unknown option --frobnicate"},
         {{"x.mps", "y.mps"}, "more than one input file given"},
         {{"problem.dat"},
-         "cannot tell the format of problem.dat; give --mps, --freemps, --cpxlp "
-         "or --prob"},
+         "cannot tell the format of problem.dat; give --mps, --freemps, --cpxlp, "
+         "--prob or --model"},
+        {{"--data", "d.dat", "x.mps"}, "--data and --display are for models only"},
+        {{"--display", "out.txt", "--cpxlp", "x.mod"}, "--data and --display are for models only"},
         {{"--itlim"}, "option --itlim needs a value"},
         {{"--itlim", "ten", "x.mps"}, "invalid value 'ten' for --itlim"},
         {{"--msglev", "4", "x.mps"}, "invalid value '4' for --msglev"},
@@ -269,6 +341,22 @@ TEST(Ovxsol, UsageErrorsEndWithStatus2) {
         {{"--dual=1", "x.mps"}, "option --dual takes no value"},
         {{"--mps", "--cpxlp", "x.mps"}, "more than one input format given"},
         {{"--noscale", "--scale", "1", "x.mps"}, "--noscale and --scale contradict each other"},
+        {{"--presol", "--std-basis", "x.mps"}, "--presol and --std-basis contradict each other"},
+        {{"--read-bas=b", "--presol", "x.mps"}, "--presol and --read-bas contradict each other"},
+        {{"--presol=1", "x.mps"}, "option --presol takes no value"},
+        {{"--branch", "4", "x.mps"}, "invalid value '4' for --branch"},
+        {{"--btrack=-1", "x.mps"}, "invalid value '-1' for --btrack"},
+        {{"--mip", "--nomip", "x.mps"}, "--mip and --nomip contradict each other"},
+        {{"--nomip=1", "x.mps"}, "option --nomip takes no value"},
+        {{"--interior", "--write-bas", "x.bas", "x.mps"},
+         "--write-bas needs a basis, which --interior does not give"},
+        {{"--bounds=x.bnds", "--interior", "x.mps"},
+         "--bounds needs a basis, which --interior does not give"},
+        {{"--interior", "--dual", "x.mps"}, "--dual does not go with --interior"},
+        {{"--itlim", "5", "--interior", "x.mps"}, "--itlim does not go with --interior"},
+        {{"--interior", "--presol", "x.mps"}, "--presol does not go with --interior"},
+        {{"--interior", "--mip", "x.mps"}, "--mip does not go with --interior"},
+        {{"--branch=0", "--interior", "x.mps"}, "--branch does not go with --interior"},
     };
     for (const Case &c : cases) {
         Outcome r = ovxsol(c.args);
@@ -283,7 +371,9 @@ TEST(Ovxsol, HelpAndVersion) {
     Outcome help = ovxsol({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: ovxsol [options] FILE\n", 0), 0u);
-    for (const char *opt : {"--freemps", "--read-bas", "--bounds", "--write-prob", "--tmlim"})
+    for (const char *opt : {"--freemps", "--read-bas", "--presol", "--bounds", "--write-prob",
+                            "--tmlim", "--mip", "--nomip", "--branch", "--btrack",
+                            "INTEGER FEASIBLE", "--model", "--data", "--display", "--interior"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     Outcome version = ovxsol({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -297,4 +387,244 @@ TEST(Ovxsol, SolvesNetlibAfiro) {
     Summary s = summary_of(r);
     EXPECT_EQ(s.status, "OPTIMAL");
     EXPECT_NEAR(s.objective, -464.753142857143, 1e-7 * (1 + 464.753142857143));
+}
+
+TEST(Ovxsol, InteriorSolvesEveryExampleAndWritesItsListing) {
+    Scratch dir;
+    for (const Example &ex : kExamples) {
+        std::string listing = dir.path(std::string(ex.name) + ".ips");
+        for (const char *scaling : {"--scale=1", "--noscale"}) {
+            Outcome r = ovxsol({"--interior", scaling, "--output", listing,
+                                example(std::string(ex.name) + ".mps")});
+            Summary s = summary_of(r, true);
+            ASSERT_TRUE(s.parsed) << ex.name << "\n" << r.out << r.err;
+            EXPECT_EQ(r.status, 0) << ex.name;
+            EXPECT_EQ(s.status, "OPTIMAL") << ex.name;
+            EXPECT_NEAR(s.objective, ex.optimum, 1e-7 * (1.0 + std::fabs(ex.optimum))) << ex.name;
+            EXPECT_NE(r.out.find("OPTIMAL SOLUTION FOUND"), std::string::npos) << r.out;
+            std::string text = slurp(listing);
+            EXPECT_NE(text.find("\nStatus:     INTERIOR OPTIMAL\n"), std::string::npos) << text;
+        }
+    }
+}
+
+TEST(Ovxsol, InteriorOnAMipSolvesItsRelaxation) {
+    for (const char *mode : {"--interior", "--nomip"}) {
+        Outcome r = ovxsol({"--interior", mode, mip_file("lseu")});
+        Summary s = summary_of(r, true);
+        ASSERT_TRUE(s.parsed) << r.out << r.err;
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(s.status, "OPTIMAL");
+        EXPECT_NEAR(s.objective, 834.682352941, 1e-6 * 835);
+        // The note only where the problem would otherwise be solved as a MIP.
+        EXPECT_EQ(r.out.find("ovxsol: --interior solves the LP relaxation of the MIP only\n") !=
+                      std::string::npos,
+                  std::string(mode) == "--interior")
+            << r.out;
+    }
+}
+
+TEST(Ovxsol, InteriorWithoutAnAnswerEndsUndefined) {
+    // Infeasible: the method answers that no feasible solution exists, or
+    // stops without converging, which ends with status 1.
+    Scratch dir;
+    std::string file = dir.path("infeasible.lp");
+    std::ofstream(file) << "minimize\n z: x + y\nsubject to\n a: x + y <= 1\n b: x + y >= 3\nend\n";
+    Outcome r = ovxsol({"--interior", file});
+    Summary s = summary_of(r, true);
+    ASSERT_TRUE(s.parsed) << r.out;
+    EXPECT_EQ(s.status, "UNDEFINED");
+    bool no_feasible =
+        r.out.find("PROBLEM HAS NO FEASIBLE PRIMAL OR DUAL SOLUTION") != std::string::npos;
+    EXPECT_EQ(r.status, no_feasible ? 0 : 1) << r.out;
+    // A problem without rows: nothing to solve, nothing stored.
+    std::string empty = dir.path("empty.lp");
+    std::ofstream(empty) << "minimize\n z: x\nsubject to\nend\n";
+    Outcome e = ovxsol({"--interior", "--output", dir.path("empty.ips"), empty});
+    EXPECT_EQ(e.status, 1) << e.out;
+    EXPECT_EQ(summary_of(e, true).status, "UNDEFINED") << e.out;
+    EXPECT_NE(e.out.find("lpx_interior: problem has no rows and/or columns"), std::string::npos)
+        << e.out;
+}
+
+TEST(Ovxsol, ProblemsWithIntegerColumnsAreSolvedAsMips) {
+    Scratch dir;
+    Outcome lseu = ovxsol({mip_file("lseu"), "--output", dir.path("lseu.txt")});
+    EXPECT_EQ(lseu.status, 0) << lseu.out;
+    Summary s = summary_of(lseu);
+    EXPECT_EQ(s.status, "INTEGER OPTIMAL");
+    EXPECT_EQ(s.objective, 1120.0);
+    EXPECT_TRUE(contains(lseu.out, "Integer optimization begins...")) << lseu.out;
+    EXPECT_TRUE(contains(lseu.out, "lpx_print_mip: writing MIP problem solution to `")) << lseu.out;
+    std::string listing = slurp(dir.path("lseu.txt"));
+    EXPECT_TRUE(contains(listing, "Status:     INTEGER OPTIMAL")) << listing;
+    EXPECT_TRUE(contains(listing, "Objective:  R100 = 1120 (MINimum)")) << listing;
+
+    Outcome relaxation = ovxsol({"--nomip", mip_file("lseu")});
+    EXPECT_EQ(relaxation.status, 0);
+    EXPECT_EQ(summary_of(relaxation).status, "OPTIMAL");
+    EXPECT_NEAR(summary_of(relaxation).objective, 834.682352941, 1e-6 * 835);
+    EXPECT_FALSE(contains(relaxation.out, "Integer optimization")) << relaxation.out;
+
+    Outcome parity = ovxsol({mip_file("parity")});
+    EXPECT_EQ(parity.status, 0);
+    EXPECT_EQ(summary_of(parity).status, "INTEGER INFEASIBLE");
+
+    // --mip on a problem without integer columns: a note, then the LP.
+    Outcome lp = ovxsol({"--mip", example("plan.mps")});
+    EXPECT_EQ(lp.status, 0);
+    EXPECT_TRUE(
+        contains(lp.out, "\novxsol: the problem has no integer columns; it is solved as an LP\n"))
+        << lp.out;
+    EXPECT_EQ(summary_of(lp).status, "OPTIMAL");
+    EXPECT_TRUE(close_to(summary_of(lp).objective, 2270.0));
+}
+
+TEST(Ovxsol, BranchingAndBacktrackingRules) {
+    for (std::vector<std::string> opts : std::vector<std::vector<std::string>>{{"--branch", "0"},
+                                                                               {"--branch=1"},
+                                                                               {"--branch", "2"},
+                                                                               {"--branch", "3"},
+                                                                               {"--btrack", "0"},
+                                                                               {"--btrack", "1"},
+                                                                               {"--btrack=2"},
+                                                                               {"--btrack", "3"}}) {
+        opts.push_back(mip_file("flugpl"));
+        Outcome r = ovxsol(opts);
+        EXPECT_EQ(r.status, 0) << opts[0] << "\n" << r.out;
+        EXPECT_EQ(summary_of(r).status, "INTEGER OPTIMAL") << opts[0];
+        EXPECT_EQ(summary_of(r).objective, 1201500.0) << opts[0];
+    }
+}
+
+TEST(Ovxsol, MipLimitsReportTheIncumbentWithStatus1) {
+    Outcome itlim = ovxsol({"--itlim", "3000", mip_file("lseu")});
+    EXPECT_EQ(itlim.status, 1);
+    Summary s = summary_of(itlim);
+    EXPECT_EQ(s.status, "INTEGER FEASIBLE") << itlim.out;
+    EXPECT_GE(s.objective, 1120.0);
+    EXPECT_EQ(s.iterations, 3000);
+    EXPECT_TRUE(contains(itlim.out, "ITERATIONS LIMIT EXCEEDED; SEARCH TERMINATED")) << itlim.out;
+
+    // The time limit covers the relaxation and the search; the slow rule
+    // keeps lseu busy for several seconds.
+    Outcome tmlim = ovxsol({"--tmlim", "2", "--branch", "1", mip_file("lseu")});
+    EXPECT_EQ(tmlim.status, 1);
+    EXPECT_EQ(summary_of(tmlim).status, "INTEGER FEASIBLE") << tmlim.out;
+    EXPECT_TRUE(contains(tmlim.out, "TIME LIMIT EXCEEDED; SEARCH TERMINATED")) << tmlim.out;
+}
+
+TEST(Ovxsol, MpsFileWithTabsIsReadAgainAsFreeMps) {
+    // min -x - y with 2 x + 2 y <= 3, x and y binary: -1.
+    Scratch dir;
+    std::string file = dir.path("tabs.mps");
+    std::ofstream(file) << "NAME\tTABS\nROWS\n N\tobj\n L\tc1\nCOLUMNS\n"
+                           "\tM1\t'MARKER'\t'INTORG'\n\tx\tobj\t-1\tc1\t2\n\ty\tobj\t-1\tc1\t2\n"
+                           "\tM2\t'MARKER'\t'INTEND'\nRHS\n\trhs\tc1\t3\n"
+                           "BOUNDS\n UP\tbnd\tx\t1\n UP\tbnd\ty\t1\nENDATA\n";
+    Outcome r = ovxsol({file});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "invalid control character 0x09")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\novxsol: reading `" + file + "' once more, as free MPS\n"))
+        << r.out;
+    EXPECT_EQ(summary_of(r).status, "INTEGER OPTIMAL");
+    EXPECT_EQ(summary_of(r).objective, -1.0);
+
+    Outcome fixed = ovxsol({"--mps", file});
+    EXPECT_EQ(fixed.status, 1);
+    EXPECT_FALSE(contains(fixed.out, "free MPS")) << fixed.out;
+    EXPECT_EQ(summary_of(fixed).status, "UNDEFINED");
+}
+
+TEST(Ovxsol, IntegerColumnWithAFractionalBoundIsRefused) {
+    Scratch dir;
+    std::string bad = dir.path("half.mps");
+    std::ofstream(bad)
+        << "NAME          HALF\nROWS\n N  obj\n L  c1\nCOLUMNS\n"
+           "    M1        'MARKER'                 'INTORG'\n"
+           "    x         obj       -1             c1        2\n"
+           "    M2        'MARKER'                 'INTEND'\n"
+           "RHS\n    rhs       c1        3\nBOUNDS\n UP bnd       x         2.5\nENDATA\n";
+    Outcome half = ovxsol({bad, "--output", dir.path("half.txt")});
+    EXPECT_EQ(half.status, 1);
+    EXPECT_TRUE(
+        contains(half.out, "\nlpx_integer: integer column 1 has non-integer upper bound 2.5\n"))
+        << half.out;
+    EXPECT_EQ(summary_of(half).status, "UNDEFINED");
+    EXPECT_EQ(slurp(dir.path("half.txt")), "");
+}
+
+// The example models: each runs, solves to its optimum and writes the output
+// stored beside it, with its statements after solve run on the solution.
+TEST(Ovxsol, EveryExampleModelRuns) {
+    struct Model {
+        const char *name, *data;
+        double optimum;
+        bool integer; // the model has integer or binary variables: a MIP
+    } models[] = {{"transport", "transport.dat", 4150, false}, {"assign", nullptr, 9, true},
+                  {"production", nullptr, 2260, true},         {"shortest", nullptr, 11, true},
+                  {"diet", nullptr, 870.0 / 133.0, false},     {"bakery", nullptr, 20, true}};
+    Scratch dir;
+    for (const Model &m : models) {
+        std::string file = example(std::string("models/") + m.name + ".mod");
+        std::string expected = slurp(example(std::string("models/") + m.name + ".out"));
+        std::vector<std::string> args = {file, "--display", dir.path("out.txt")};
+        if (m.data != nullptr) {
+            args.push_back("--data");
+            args.push_back(example(std::string("models/") + m.data));
+        }
+        Outcome r = ovxsol(args);
+        Summary s = summary_of(r);
+        ASSERT_TRUE(s.parsed) << file << "\n" << r.out << r.err;
+        EXPECT_EQ(r.status, 0) << file << "\n" << r.out;
+        EXPECT_EQ(s.status, m.integer ? "INTEGER OPTIMAL" : "OPTIMAL") << file;
+        EXPECT_TRUE(close_to(s.objective, m.optimum)) << file << ": " << s.objective;
+        EXPECT_EQ(slurp(dir.path("out.txt")), expected) << file;
+        EXPECT_NE(r.out.find("Model has been successfully processed"), std::string::npos);
+        // without --display the output goes to the standard output
+        args.erase(args.begin() + 1, args.begin() + 3);
+        Outcome plain = ovxsol(args);
+        EXPECT_EQ(plain.status, 0);
+        EXPECT_NE(plain.out.find(expected.substr(0, expected.find('\n') + 1)), std::string::npos)
+            << plain.out;
+    }
+}
+
+TEST(Ovxsol, ModelOptionsAndFailures) {
+    Scratch dir;
+    // --model reads any file name as a model; --write-lp writes the generated problem
+    std::string model = dir.path("small.txt");
+    std::ofstream(model) << "var x >= 0;\nvar y >= 0;\nmaximize z: 3 * x + 2 * y;\n"
+                            "s.t. a: x + y <= 4;\ns.t. b: x + 3 * y <= 6;\nsolve;\n"
+                            "printf 'x = %g, y = %g', x, y;\nend;\n";
+    Outcome r = ovxsol({"--model", model, "--write-lp", dir.path("small.lp")});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(close_to(summary_of(r).objective, 12.0));
+    EXPECT_NE(r.out.find("\nx = 4, y = 0\n"), std::string::npos) << r.out;
+    // with --interior the statements after solve see the interior-point solution
+    Outcome ipt = ovxsol({"--model", model, "--interior"});
+    EXPECT_EQ(ipt.status, 0) << ipt.out;
+    EXPECT_EQ(summary_of(ipt, true).status, "OPTIMAL");
+    EXPECT_NE(ipt.out.find("\nx = 4, y = "), std::string::npos) << ipt.out;
+    EXPECT_NE(ipt.out.find("Model has been successfully processed"), std::string::npos);
+    Outcome back = ovxsol({dir.path("small.lp")});
+    EXPECT_EQ(back.status, 0);
+    EXPECT_TRUE(close_to(summary_of(back).objective, 12.0));
+
+    // a model that does not translate, and a statement after solve that fails
+    std::string bad = dir.path("bad.mod");
+    std::ofstream(bad) << "var x;\ns.t. c: x >= ;\n";
+    Outcome failed = ovxsol({bad});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.out.find(bad + ":2: syntax error in expression"), std::string::npos)
+        << failed.out;
+    EXPECT_EQ(summary_of(failed).status, "UNDEFINED");
+    std::string after = dir.path("after.mod");
+    std::ofstream(after) << "var x >= 1;\nminimize z: x;\nsolve;\ncheck x > 1;\nend;\n";
+    Outcome check = ovxsol({after});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find(after + ":4: check failed"), std::string::npos) << check.out;
+    EXPECT_EQ(summary_of(check).status, "OPTIMAL");
+    Outcome nodata = ovxsol({bad, "--data", dir.path("none.dat")});
+    EXPECT_EQ(nodata.status, 1);
 }

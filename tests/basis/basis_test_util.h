@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "ovix.h"
@@ -160,9 +162,10 @@ inline std::vector<int> statuses(LPX *lp) {
     return s;
 }
 
-// A file name in the test's own temporary folder.
+// A file name in the temporary folder, unique to this process: several test
+// runs may share the folder at once.
 inline std::string temp_path(const std::string &name) {
-    return ::testing::TempDir() + name;
+    return ::testing::TempDir() + "ovix_" + std::to_string(::getpid()) + "_" + name;
 }
 
 inline std::string read_file(const std::string &path) {

@@ -196,6 +196,33 @@ int main(void) {
               "lpx_check_kkt");
         lpx_delete_prob(lp);
     }
+    {
+        /* The presolver alone settles x1 + x2 = 2, x1 = 1 (a row singleton);
+           its history is readable from C. */
+        int ia[4] = {0, 1, 1, 2}, ja[4] = {0, 1, 2, 1};
+        double ar[4] = {0, 1.0, 1.0, 1.0};
+        LPX *lp = lpx_create_prob();
+        LPP *lpp;
+        lpx_add_rows(lp, 2);
+        lpx_add_cols(lp, 2);
+        lpx_set_row_bnds(lp, 1, LPX_FX, 2.0, 2.0);
+        lpx_set_row_bnds(lp, 2, LPX_FX, 1.0, 1.0);
+        lpx_set_col_bnds(lp, 1, LPX_LO, 0.0, 0.0);
+        lpx_set_col_bnds(lp, 2, LPX_LO, 0.0, 0.0);
+        lpx_load_matrix(lp, 3, ia, ja, ar);
+        lpp = ovx_lpp_create_wksp();
+        lpp_load_orig(lpp, lp);
+        check(lpp_presolve(lpp) == 0 && lpp->row_ptr == NULL && lpp->tqe_list != NULL &&
+                  lpp->tqe_list->type >= LPP_EMPTY_ROW && lpp->tqe_list->type <= LPP_FORCING_ROW,
+              "lpp_presolve");
+        lpp_delete_wksp(lpp);
+        lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
+        lpx_set_int_parm(lp, LPX_K_PRESOL, 1);
+        check(lpx_simplex(lp) == LPX_E_OK && lpx_get_status(lp) == LPX_OPT &&
+                  lpx_get_col_prim(lp, 2) == 1.0,
+              "lpx_simplex with the presolver");
+        lpx_delete_prob(lp);
+    }
     check(env->mem_count == count0, "no memory left allocated");
     if (fails == 0) printf("c_program: all checks passed\n");
     return fails == 0 ? 0 : 1;

@@ -20,6 +20,17 @@ cc -std=c99 -Wall -Wextra -pedantic -Werror $extra -o "$work/example" "$src/../.
    $(pkg-config --cflags --libs ovix) -Wl,-rpath,"$libdir"
 "$work/example" | grep -q '^z = 12, x = 4, y = 0$'
 
+# The TSP example of the README.
+cc -std=c99 -Wall -Wextra -pedantic -Werror $extra -o "$work/tsp_length" \
+   "$src/../../examples/tsp_length.c" $(pkg-config --cflags --libs ovix) -Wl,-rpath,"$libdir"
+"$work/tsp_length" "$src/../../examples/cities.tsp" "$src/../../examples/cities.tour" |
+    grep -q '^cities: type TSP, 8 nodes; tour length = 2851$'
+
+# The integer optimization suite: a knapsack problem through ios_driver.
+cc -std=c99 -Wall -Wextra -pedantic -Werror $extra -o "$work/knapsack" "$src/../../examples/knapsack.c" \
+   $(pkg-config --cflags --libs ovix) -Wl,-rpath,"$libdir"
+"$work/knapsack" | grep -q '^z = 49$'
+
 cmake -S "$src/find_package" -B "$work/fp" -DCMAKE_PREFIX_PATH="$prefix" \
       -DOVIX_C_PROGRAM="$src/c_program.c" -DCMAKE_C_FLAGS="$extra" >/dev/null
 cmake --build "$work/fp" >/dev/null
@@ -28,6 +39,8 @@ cmake --build "$work/fp" >/dev/null
 # The installed solver finds its library by itself.
 "$prefix/bin/ovxsol" --msglev 0 "$src/../../examples/transport.mps" |
     grep -q '^ovxsol: status = OPTIMAL; objective = 1330; '
+"$prefix/bin/ovxsol" --msglev 0 "$src/../../examples/models/diet.mod" |
+    grep -q '^ovxsol: status = OPTIMAL; objective = 6.54135338345865; '
 
 # Java callers: the installed jar and library.
 jar="$prefix/share/java/ovix.jar"

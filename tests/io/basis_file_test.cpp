@@ -115,6 +115,26 @@ Lp little() {
     return lp;
 }
 
+// The names the MPS writers do not keep (of the generated form for another
+// number, 'MARKER') stay in a basis file, which goes back into the problem
+// that bears them.
+TEST(BasisFile, NamesOfTheGeneratedFormStay) {
+    Lp lp = little();
+    lpx_set_row_name(lp, 1, "R0000002");
+    lpx_set_row_name(lp, 2, "'MARKER'");
+    lpx_set_col_name(lp, 1, "C0000002");
+    lpx_set_col_name(lp, 2, "C0000001");
+    lpx_set_row_stat(lp, 1, LPX_NU);
+    lpx_set_row_stat(lp, 2, LPX_NL);
+    lpx_set_col_stat(lp, 1, LPX_BS);
+    lpx_set_col_stat(lp, 2, LPX_BS);
+    TempFile bas("bas");
+    Messages msgs;
+    ASSERT_EQ(lpx_write_bas(lp, bas.path()), 0);
+    EXPECT_EQ(bas.read(), "NAME\n XU C0000002  R0000002\n XL C0000001  'MARKER'\n"
+                          " LL C\nENDATA\n");
+}
+
 TEST(BasisFile, StatusesByType) {
     Lp lp = little();
     lpx_set_row_stat(lp, 1, LPX_NU);

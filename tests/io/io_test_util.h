@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/bounds.h"
 #include "common/test_support.h"
 #include "ovix/lpx.h"
 #include "ovix/lpx_io.h"
@@ -143,27 +144,12 @@ inline void expect_read_failure(Reader reader, const BadCase &c) {
     expect_read_failure(reader, c.text, c.line, c.message);
 }
 
-// Bounds of a row or column as one comparable record.
-struct Bounds {
-    int type;
-    double lb, ub;
-    bool operator==(const Bounds &o) const { return type == o.type && lb == o.lb && ub == o.ub; }
-};
+using ovx_test::Bounds;
+using ovx_test::col_bounds;
+using ovx_test::row_bounds;
 
 inline std::ostream &operator<<(std::ostream &os, const Bounds &b) {
     return os << "{type " << b.type << ", " << b.lb << ", " << b.ub << "}";
-}
-
-inline Bounds row_bounds(LPX *lp, int i) {
-    Bounds b;
-    lpx_get_row_bnds(lp, i, &b.type, &b.lb, &b.ub);
-    return b;
-}
-
-inline Bounds col_bounds(LPX *lp, int j) {
-    Bounds b;
-    lpx_get_col_bnds(lp, j, &b.type, &b.lb, &b.ub);
-    return b;
 }
 
 inline std::string row_name(LPX *lp, int i) {

@@ -166,7 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{kRngBase + card("", "RNG", "LIM1", "1", "LIM2"), 12,
                 "missing range value in field 6"},
         BadCase{kRngBase + card("", "RNG", "LIM1", "1", "LIM2", "e1"), 12,
-                "invalid range value in field 6"}));
+                "invalid range value in field 6"},
+        // Bounds that would be infinite.
+        BadCase{kHead + kColumns + "RHS\n" + card("", "RHS", "LIM2", "1e308") + "RANGES\n" +
+                    card("", "RNG", "LIM2", "-1e308"),
+                14, "range for row LIM2 out of range"},
+        BadCase{kHead + kColumns + "RHS\n" + card("", "RHS", "LIM1", "-1e308") + "RANGES\n" +
+                    card("", "RNG", "LIM1", "1e308"),
+                14, "range for row LIM1 out of range"},
+        BadCase{kHead + kColumns + "RHS\n" + card("", "RHS", "EQN", "-1e308") + "RANGES\n" +
+                    card("", "RNG", "EQN", "-1e308"),
+                14, "range for row EQN out of range"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, FixedBad,
@@ -242,6 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{kFreeBase + "RANGES\n R LIM1 x\n", 12, "invalid range value"},
                       BadCase{kFreeBase + "RANGES\n R LIM1 1\n R LIM1 1\n", 13,
                               "range for row LIM1 multiply specified"},
+                      BadCase{kFreeBase + "RHS\n B EQN 1e308\nRANGES\n R EQN 1e308\n", 14,
+                              "range for row EQN out of range"},
                       BadCase{kFreeBase + "BOUNDS\n \n", 12, "missing bound type"},
                       BadCase{kFreeBase + "BOUNDS\n UPP B X1 1\n", 12, "invalid bound type"},
                       BadCase{kFreeBase + "BOUNDS\n U B X1 1\n", 12, "invalid bound type"},
@@ -492,3 +504,15 @@ TEST(MpsRead, IntegerSummary) {
 }
 
 } // namespace
+
+// A range may take a bound up to the largest number, not beyond.
+TEST(MpsRead, RangesUpToTheLargestNumber) {
+    Messages msgs;
+    Lp lp = read_text(lpx_read_freemps,
+                      "NAME\nROWS\n N COST\n G LIM2\n E EQN\nCOLUMNS\n X1 LIM2 1 EQN 1\n"
+                      "RHS\n B LIM2 1e308 EQN -1e308\nRANGES\n R LIM2 7e307 EQN -7e307\nENDATA\n",
+                      msgs);
+    ASSERT_NE(lp.get(), nullptr) << msgs.all();
+    EXPECT_EQ(io_test::row_bounds(lp, 2), (Bounds{LPX_DB, 1e308, 1e308 + 7e307}));
+    EXPECT_EQ(io_test::row_bounds(lp, 3), (Bounds{LPX_DB, -1e308 - 7e307, -1e308}));
+}

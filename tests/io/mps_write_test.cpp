@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "io/io_test_util.h"
 #include "io/small_problem.h"
@@ -375,6 +376,52 @@ TEST(MpsWrite, ReadsBackToTheSameProblem) {
             if (lpx_get_obj_coef(lp, j) != 0.0) want.emplace_back(1, lpx_get_obj_coef(lp, j));
             for (auto [i, a] : io_test::col_entries(lp, j)) want.emplace_back(i + 1, a);
             EXPECT_EQ(io_test::col_entries(back, j), want) << j;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Names the writers must not keep although they could: one of the form of
+// a generated name for another row or column, which could then be written
+// twice, and the row name 'MARKER', which would make the line of a
+// coefficient in that row (or of an empty column) a marker line.
+TEST(MpsWrite, NamesThatWouldNotReadBack) {
+    struct Case {
+        const char *fixed_text;
+        std::vector<std::string> rows, cols;
+    };
+    const Case cases[] = {
+        // Row $A is generated as R0000001, which row 2 bears.
+        {"NAME\nROWS\n N  $A\n L  R0000001\nCOLUMNS\n    X         R0000001  1\nENDATA\n",
+         {"R0000001", "R0000002"},
+         {"X"}},
+        {"NAME\nROWS\n N  'MARKER'\n G  r\nCOLUMNS\n    x         r         0\nENDATA\n",
+         {"R0000001", "r"},
+         {"x"}},
+        {"NAME\nROWS\n N  obj\nCOLUMNS\n    $X        obj       1\n    C0000001  obj       2\n"
+         "ENDATA\n",
+         {"obj"},
+         {"C0000001", "C0000002"}},
+    };
+    for (const auto &c : cases) {
+        Messages msgs;
+        Lp lp = io_test::read_text(lpx_read_mps, c.fixed_text, msgs);
+        ASSERT_NE(lp.get(), nullptr) << msgs.all();
+        lpx_set_int_parm(lp, LPX_K_MPSORIG, 1);
+        for (auto [writer, reader] : kMpsFormats) {
+            TempFile file("names");
+            ASSERT_EQ(writer(lp, file.path()), 0);
+            Lp back(reader(file.path()));
+            ASSERT_NE(back.get(), nullptr) << msgs.last() << "\n" << file.read();
+            ASSERT_EQ(lpx_get_num_rows(back), static_cast<int>(c.rows.size()));
+            ASSERT_EQ(lpx_get_num_cols(back), static_cast<int>(c.cols.size()));
+            for (size_t i = 0; i < c.rows.size(); i++)
+                EXPECT_EQ(io_test::row_name(back, i + 1), c.rows[i]) << file.read();
+            for (size_t j = 0; j < c.cols.size(); j++)
+                EXPECT_EQ(io_test::col_name(back, j + 1), c.cols[j]) << file.read();
         }
     }
 }

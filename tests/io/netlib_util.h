@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ovix/lib.h"
+#include "ovix/lpx_io.h"
+
 namespace io_test {
 
 struct NetlibProblem {
@@ -18,7 +21,9 @@ struct NetlibProblem {
 };
 
 // Parameterized tests show a problem by its name.
-inline void PrintTo(const NetlibProblem &p, std::ostream *os) { *os << p.name; }
+inline void PrintTo(const NetlibProblem &p, std::ostream *os) {
+    *os << p.name;
+}
 
 // The problems listed in optimal.tsv; empty when the file is missing (the
 // callers assert on the count).
@@ -36,6 +41,14 @@ inline std::vector<NetlibProblem> netlib_problems() {
 }
 
 constexpr size_t kNetlibCount = 45;
+
+// The problem read without the reader's messages; null if it cannot be read.
+inline LPX *read_quietly(const NetlibProblem &p) {
+    lib_set_print_hook(nullptr, [](void *, const char *) { return 1; });
+    LPX *lp = lpx_read_mps(p.path().c_str());
+    lib_set_print_hook(nullptr, nullptr);
+    return lp;
+}
 
 } // namespace io_test
 

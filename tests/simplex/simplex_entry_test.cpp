@@ -393,18 +393,4 @@ TEST(LpxSimplex, ScaleFactorsDoNotShowInTheResults) {
     }
 }
 
-TEST(LpxSimplex, PresolvedPathIsRefused) {
-    LPX *lp = primal_lp();
-    lpx_set_int_parm(lp, LPX_K_PRESOL, 1);
-    Capture cap;
-    EXPECT_EQ(lpx_simplex(lp), LPX_E_FAULT);
-    EXPECT_EQ(cap.lines, Lines{"lpx_simplex: LP presolver not available; set PRESOL to 0"});
-    EXPECT_EQ(lpx_get_status(lp), LPX_UNDEF);
-    lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
-    cap.lines.clear();
-    EXPECT_EQ(lpx_simplex(lp), LPX_E_FAULT);
-    EXPECT_TRUE(cap.lines.empty());
-    lpx_delete_prob(lp);
-}
-
 } // namespace

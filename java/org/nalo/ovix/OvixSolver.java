@@ -20,6 +20,20 @@ package org.nalo.ovix;
  * the native problem with {@link #close()} (or {@link #deleteProb()}) when done;
  * an object that becomes unreachable has its problem released later, on the
  * next native call of any object.
+ *
+ * <p>Reading a problem from a fixed MPS file, solving it by the simplex method and
+ * printing the solution listing:
+ *
+ * <pre>{@code
+ * OvixSolver lp = OvixSolver.readMps("transport.mps"); // null if it cannot be read
+ * if (lp != null) {
+ *     try (lp) {
+ *         if (lp.simplex() == OvixSolver.LPX_E_OK && lp.getStatus() == OvixSolver.LPX_OPT)
+ *             System.out.println("least cost: " + lp.getObjVal());
+ *         lp.printSol("transport.sol"); // the listing, with the optimality check
+ *     }
+ * }
+ * }</pre>
  */
 public class OvixSolver implements AutoCloseable {
     static {
@@ -765,4 +779,342 @@ public class OvixSolver implements AutoCloseable {
      * @return a return code ({@link #LPX_E_OK} or another {@code LPX_E_} constant)
      */
     public native int simplex();
+
+    // Problem and basis files, listings
+
+    /**
+     * Writes the problem to a file in fixed MPS format (parameters {@link #LPX_K_MPSINFO} to
+     * {@link #LPX_K_MPSSKIP}).
+     *
+     * @param fname the file name, not null
+     * @return true on success, false when the file cannot be created or written
+     */
+    public native boolean writeMps(String fname);
+
+    /**
+     * Writes the problem to a file in free MPS format.
+     *
+     * @param fname the file name, not null
+     * @return true on success, false when the file cannot be created or written
+     */
+    public native boolean writeFreemps(String fname);
+
+    /**
+     * Writes the problem to a file in CPLEX LP format.
+     *
+     * @param fname the file name, not null
+     * @return true on success, false when the file cannot be created or written
+     */
+    public native boolean writeCpxlp(String fname);
+
+    /**
+     * Writes the row and column statuses to a basis file (fixed MPS cards).
+     *
+     * @param fname the file name, not null
+     * @return true on success, false when the file cannot be created or written
+     */
+    public native boolean writeBas(String fname);
+
+    /**
+     * Reads a basis file into the statuses of this problem, whose rows and columns bear the
+     * names the file uses: the standard basis first, then the statuses of the file.
+     *
+     * @param fname the file name, not null
+     * @return true on success, false when the file cannot be read or is invalid (the
+     *     statuses set up to the faulty card are kept)
+     */
+    public native boolean readBas(String fname);
+
+    /**
+     * Writes a listing of the problem data.
+     *
+     * @param fname the file name, not null
+     * @return true on success, false when the file cannot be created or written
+     */
+    public native boolean printProb(String fname);
+
+    /**
+     * Writes a listing of the basic solution with a check of the optimality conditions.
+     *
+     * @param fname the file name, not null
+     * @return true on success, false when the file cannot be created or written
+     */
+    public native boolean printSol(String fname);
+
+    /**
+     * Writes a listing of the interior-point solution.
+     *
+     * @param fname the file name, not null
+     * @return true on success, false when the file cannot be created or written
+     */
+    public native boolean printIps(String fname);
+
+    /**
+     * Writes a listing of the integer solution of a MIP problem.
+     *
+     * @param fname the file name, not null
+     * @return true on success, false when the file cannot be created or written
+     */
+    public native boolean printMip(String fname);
+
+    /**
+     * Writes the ranges within which each objective coefficient and each bound may change
+     * while the optimal basis stays optimal. The basis is factorized first if needed.
+     *
+     * @param fname the file name, not null
+     * @return true on success, false when no basis is available or the file cannot be
+     *     created or written
+     */
+    public native boolean printSensBnds(String fname);
+
+    // Reading new problems. A static method cannot tell which class named it, so each
+    // reader also comes in a form that takes the class of the object to make; a subclass
+    // offers its own reader through it:
+    //     public static Sub readMps(String fname) { return readMps(fname, Sub.class); }
+    // The natives without a class argument make an OvixSolver, the class that declares them.
+
+    /**
+     * Reads a problem from a file in fixed MPS format. The new object is an OvixSolver, also
+     * when a subclass names the method; {@link #readMps(String, Class)} makes one of a
+     * subclass.
+     *
+     * @param fname the file name, not null
+     * @return a new object holding the problem, or null when the file cannot be read (the
+     *     library has printed why)
+     */
+    public static native OvixSolver readMps(String fname);
+
+    /**
+     * Reads a problem from a file in fixed MPS format into a new object of the given class,
+     * made by its constructor without arguments. Should the constructor call native methods,
+     * the problem they create is replaced by the one read.
+     *
+     * @param <T> the class of the new object
+     * @param fname the file name, not null
+     * @param cls the class of the new object: OvixSolver or a subclass
+     * @return the new object, or null when the file cannot be read; an exception thrown by
+     *     the constructor, or its absence, reaches the caller
+     */
+    public static <T extends OvixSolver> T readMps(String fname, Class<T> cls) {
+        return cls.cast(readMpsAs(cls.asSubclass(OvixSolver.class), fname));
+    }
+
+    private static native OvixSolver readMpsAs(Class<? extends OvixSolver> cls, String fname);
+
+    /**
+     * Reads a problem from a file in free MPS format.
+     *
+     * @param fname the file name, not null
+     * @return a new object holding the problem, or null when the file cannot be read
+     */
+    public static native OvixSolver readFreemps(String fname);
+
+    /**
+     * Reads a problem from a file in free MPS format into a new object of the given class.
+     *
+     * @param <T> the class of the new object
+     * @param fname the file name, not null
+     * @param cls the class of the new object: OvixSolver or a subclass
+     * @return the new object, or null when the file cannot be read
+     * @see #readMps(String, Class)
+     */
+    public static <T extends OvixSolver> T readFreemps(String fname, Class<T> cls) {
+        return cls.cast(readFreempsAs(cls.asSubclass(OvixSolver.class), fname));
+    }
+
+    private static native OvixSolver readFreempsAs(Class<? extends OvixSolver> cls, String fname);
+
+    /**
+     * Reads a problem from a file in CPLEX LP format.
+     *
+     * @param fname the file name, not null
+     * @return a new object holding the problem, or null when the file cannot be read
+     */
+    public static native OvixSolver readCpxlp(String fname);
+
+    /**
+     * Reads a problem from a file in CPLEX LP format into a new object of the given class.
+     *
+     * @param <T> the class of the new object
+     * @param fname the file name, not null
+     * @param cls the class of the new object: OvixSolver or a subclass
+     * @return the new object, or null when the file cannot be read
+     * @see #readMps(String, Class)
+     */
+    public static <T extends OvixSolver> T readCpxlp(String fname, Class<T> cls) {
+        return cls.cast(readCpxlpAs(cls.asSubclass(OvixSolver.class), fname));
+    }
+
+    private static native OvixSolver readCpxlpAs(Class<? extends OvixSolver> cls, String fname);
+
+    // Interior-point solution
+
+    /**
+     * Returns the status of the interior-point solution.
+     *
+     * @return {@link #LPX_T_UNDEF} or {@link #LPX_T_OPT}
+     */
+    public native int iptStatus();
+
+    /**
+     * Returns the objective value of the interior-point solution.
+     *
+     * @return the value
+     */
+    public native double iptObjVal();
+
+    /**
+     * Returns the primal value of a row in the interior-point solution.
+     *
+     * @param i row number
+     * @return the value
+     */
+    public native double iptRowPrim(int i);
+
+    /**
+     * Returns the dual value of a row in the interior-point solution.
+     *
+     * @param i row number
+     * @return the value
+     */
+    public native double iptRowDual(int i);
+
+    /**
+     * Returns the primal value of a column in the interior-point solution.
+     *
+     * @param j column number
+     * @return the value
+     */
+    public native double iptColPrim(int j);
+
+    /**
+     * Returns the dual value (reduced cost) of a column in the interior-point solution.
+     *
+     * @param j column number
+     * @return the value
+     */
+    public native double iptColDual(int j);
+
+    // Integer solution (MIP problems only)
+
+    /**
+     * Returns the status of the integer solution of a MIP problem.
+     *
+     * @return {@link #LPX_I_UNDEF}, {@link #LPX_I_OPT}, {@link #LPX_I_FEAS} or {@link
+     *     #LPX_I_NOFEAS}
+     */
+    public native int mipStatus();
+
+    /**
+     * Returns the objective value of the integer solution of a MIP problem.
+     *
+     * @return the value
+     */
+    public native double mipObjVal();
+
+    /**
+     * Returns the value of a row in the integer solution of a MIP problem.
+     *
+     * @param i row number
+     * @return the value
+     */
+    public native double mipRowVal(int i);
+
+    /**
+     * Returns the value of a column in the integer solution of a MIP problem.
+     *
+     * @param j column number
+     * @return the value
+     */
+    public native double mipColVal(int j);
+
+    // Basis analysis: variables are numbered 1..m for rows and m+1..m+n for columns; each
+    // method needs a valid basis factorization (after simplex or warmUp).
+
+    /**
+     * Computes the row of the simplex table of a basic variable: x_k as a combination of the
+     * non-basic variables.
+     *
+     * @param k the basic variable
+     * @param ind receives the non-basic variables in ind[1..len]; length at least n + 1
+     * @param val receives their coefficients in val[1..len]; length at least n + 1
+     * @return len
+     */
+    public native int evalTabRow(int k, int[] ind, double[] val);
+
+    /**
+     * Computes the column of the simplex table of a non-basic variable: the rate at which
+     * each basic variable changes when x_k increases.
+     *
+     * @param k the non-basic variable
+     * @param ind receives the basic variables in ind[1..len], in basis order; length at least
+     *     m + 1
+     * @param val receives their rates in val[1..len]; length at least m + 1
+     * @return len
+     */
+    public native int evalTabCol(int k, int[] ind, double[] val);
+
+    /**
+     * Expresses a linear form in the column variables through the non-basic variables, in
+     * place.
+     *
+     * @param len number of terms on entry
+     * @param ind column numbers (1..n) on entry, non-basic variables on exit; length at least
+     *     max(len, n) + 1
+     * @param val coefficients on entry and exit, none zero on entry; length at least
+     *     max(len, n) + 1
+     * @return the number of terms on exit
+     */
+    public native int transformRow(int len, int[] ind, double[] val);
+
+    /**
+     * Multiplies a column given by its rows by the inverse of the basis matrix, in place: the
+     * column of the simplex table that a new column with these elements would have.
+     *
+     * @param len number of elements on entry
+     * @param ind row numbers (1..m) on entry, basic variables in basis order on exit; length at
+     *     least max(len, m) + 1
+     * @param val values on entry and exit, none zero on entry; length at least max(len, m) + 1
+     * @return the number of elements on exit
+     */
+    public native int transformCol(int len, int[] ind, double[] val);
+
+    /**
+     * Primal ratio test on a column of the simplex table: the basic variable that reaches a
+     * bound first when the non-basic variable of the column moves. The basic solution must be
+     * primal feasible.
+     *
+     * @param len number of entries
+     * @param ind basic variables in ind[1..len]
+     * @param val their rates in val[1..len]
+     * @param how +1 when the non-basic variable increases, -1 when it decreases
+     * @param tol relative pivot tolerance, 0 &lt; tol &lt; 1
+     * @return the basic variable, or 0 when the change is unlimited
+     */
+    public native int primRatioTest(int len, int[] ind, double[] val, int how, double tol);
+
+    /**
+     * Dual ratio test on a row of the simplex table: the non-basic variable whose reduced cost
+     * reaches zero first when the basic variable of the row moves. The basic solution must be
+     * dual feasible.
+     *
+     * @param len number of entries
+     * @param ind non-basic variables in ind[1..len]
+     * @param val their coefficients in val[1..len]
+     * @param how +1 when the basic variable is to increase, -1 when it is to decrease
+     * @param tol relative pivot tolerance, 0 &lt; tol &lt; 1
+     * @return the non-basic variable, or 0 when none can enter
+     */
+    public native int dualRatioTest(int len, int[] ind, double[] val, int how, double tol);
+
+    /**
+     * Measures how well the stored basic solution satisfies the optimality conditions and
+     * stores the figures into the fields of kkt. The fields are found by name ({@link
+     * OvixKkt} has them all); when kkt lacks one of them, or has it with another type,
+     * nothing is measured or set and the lookup's {@link NoSuchFieldError} is thrown.
+     *
+     * @param scaled nonzero to measure in the scaled problem, 0 in the problem's own units
+     * @param kkt the object that receives the result, not null; usually an {@link OvixKkt}
+     */
+    public native void checkKkt(int scaled, Object kkt);
 }

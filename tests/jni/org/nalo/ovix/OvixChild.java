@@ -25,9 +25,47 @@ public final class OvixChild {
         return lp;
     }
 
+    // The product mix at its optimum, solved without output.
+    static OvixSolver solvedProductMix() {
+        OvixSolver lp = productMix();
+        lp.setIntParm(OvixSolver.LPX_K_MSGLEV, 0);
+        if (lp.simplex() != OvixSolver.LPX_E_OK) throw new IllegalStateException("not solved");
+        return lp;
+    }
+
     public static void main(String[] args) {
         OvixSolver lp = new OvixSolver();
+        String missing = "/nonexistent-ovix-folder/missing";
         switch (args[0]) {
+            case "read-missing":
+                // Not fatal: the readers print their messages and give null or false.
+                boolean all = OvixSolver.readMps(missing + ".mps") == null
+                              && OvixSolver.readFreemps(missing + ".freemps") == null
+                              && OvixSolver.readCpxlp(missing + ".lp") == null
+                              && !productMix().readBas(missing + ".bas");
+                System.exit(all ? 7 : 3);
+                break;
+            case "mip-status-of-lp":
+                lp.mipStatus();
+                break;
+            case "tab-row-unsolved":
+                productMix().evalTabRow(1, new int[4], new double[4]);
+                break;
+            case "tab-row-short-array":
+                solvedProductMix().evalTabRow(4, new int[3], new double[4]);
+                break;
+            case "tab-col-short-array":
+                solvedProductMix().evalTabCol(6, new int[4], new double[3]);
+                break;
+            case "null-file-name":
+                productMix().writeMps(null);
+                break;
+            case "null-kkt":
+                solvedProductMix().checkKkt(0, null);
+                break;
+            case "kkt-unsolved":
+                productMix().checkKkt(1, new OvixKkt());
+                break;
             case "fatal":
                 lp.setColKind(1, OvixSolver.LPX_IV);
                 break;

@@ -5,12 +5,6 @@ import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertNull;
 import static org.junit.Assert.assertTrue;
 
-import java.io.ByteArrayOutputStream;
-import java.io.File;
-import java.io.IOException;
-import java.io.InputStream;
-import java.util.ArrayList;
-import java.util.List;
 import org.junit.Test;
 
 public class OvixSolverTest {
@@ -215,65 +209,36 @@ public class OvixSolverTest {
 
     // The cases that end the virtual machine run in a child.
 
-    private static final class Child {
-        int status;
-        String stdout;
-        String stderr;
-    }
-
-    private static Child runChild(String mode) throws IOException, InterruptedException {
-        String java = System.getProperty("java.home") + File.separator + "bin" + File.separator + "java";
-        List<String> cmd = new ArrayList<>();
-        cmd.add(java);
-        cmd.add("-Djava.library.path=" + System.getProperty("java.library.path"));
-        cmd.add("-cp");
-        cmd.add(System.getProperty("java.class.path"));
-        cmd.add("org.nalo.ovix.OvixChild");
-        cmd.add(mode);
-        Process p = new ProcessBuilder(cmd).start();
-        Child c = new Child();
-        c.stdout = readAll(p.getInputStream());
-        c.stderr = readAll(p.getErrorStream());
-        c.status = p.waitFor();
-        return c;
-    }
-
-    private static String readAll(InputStream in) throws IOException {
-        ByteArrayOutputStream out = new ByteArrayOutputStream();
-        in.transferTo(out);
-        return out.toString("UTF-8");
-    }
-
     @Test
     public void fatalErrorEndsTheVirtualMachineWithStatus1() throws Exception {
-        Child c = runChild("fatal");
+        ChildVm c = ChildVm.run("fatal");
         assertEquals(c.stderr, 1, c.status);
         assertEquals("lpx_set_col_kind: not a MIP problem\n", c.stdout);
     }
 
     @Test
     public void fatalErrorIsSilentWhenPrintsAreOff() throws Exception {
-        Child c = runChild("fatal-quiet");
+        ChildVm c = ChildVm.run("fatal-quiet");
         assertEquals(c.stderr, 1, c.status);
         assertEquals("", c.stdout);
     }
 
     @Test
     public void arrayShorterThanTheCountIsRefused() throws Exception {
-        Child c = runChild("short-array");
+        ChildVm c = ChildVm.run("short-array");
         assertEquals(c.stderr, 1, c.status);
         assertEquals("delRows: num has length 2; length 4 required\n", c.stdout);
-        Child largest = runChild("largest-count");
+        ChildVm largest = ChildVm.run("largest-count");
         assertEquals(largest.stderr, 1, largest.status);
         assertEquals("loadMatrix: ia has length 2; length 2147483648 required\n", largest.stdout);
     }
 
     @Test
     public void enablePrintsSwitchesTheSimplexOutput() throws Exception {
-        Child quiet = runChild("quiet-simplex");
+        ChildVm quiet = ChildVm.run("quiet-simplex");
         assertEquals(quiet.stderr, 7, quiet.status);
         assertEquals("", quiet.stdout);
-        Child loud = runChild("loud-simplex");
+        ChildVm loud = ChildVm.run("loud-simplex");
         assertEquals(loud.stderr, 7, loud.status);
         assertTrue(loud.stdout, loud.stdout.contains("OPTIMAL SOLUTION FOUND"));
     }

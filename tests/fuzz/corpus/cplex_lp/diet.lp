@@ -1,0 +1,18 @@
+\* Problem: DIET *\
+
+Minimize
+ COST: + 0.3 OATS + 0.45 MILK + 0.6 EGGS + 0.25 BEANS
+
+Subject To
+ CALORIES: + 110 OATS + 160 MILK + 140 EGGS + 120 BEANS >= 2000
+ PROTEIN: + 4 OATS + 8 MILK + 12 EGGS + 9 BEANS >= 55
+ CALCIUM: + 2 OATS + 285 MILK + 55 EGGS + 40 BEANS >= 800
+ FAT: + 2 OATS + 8 MILK + 10 EGGS + BEANS >= 20
+      + 2 OATS + 8 MILK + 10 EGGS + BEANS <= 50
+
+Bounds
+ 0 <= OATS <= 15
+ 0 <= MILK <= 8
+ 0 <= EGGS <= 4
+
+End

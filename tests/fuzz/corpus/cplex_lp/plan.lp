@@ -1,0 +1,17 @@
+\* Problem: PLAN *\
+
+Minimize
+ COST: + 10 PROD1 + 12 PROD2 + STOCK1 + STOCK2 + 50 SETUP
+
+Subject To
+ DEMAND1: + PROD1 - STOCK1 = 80
+ DEMAND2: + PROD2 + STOCK1 - STOCK2 = 120
+ BALANCE: - STOCK2 + ADJ = 0
+
+Bounds
+ 0 <= PROD1 <= 100
+ 0 <= PROD2 <= 100
+ ADJ free
+ SETUP = 1
+
+End

@@ -1,0 +1,7 @@
+NAME
+ROWS
+ N  $A
+ L  R0000001
+COLUMNS
+    X         R0000001  1
+ENDATA
