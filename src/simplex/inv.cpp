@@ -38,9 +38,13 @@ class Touched {
     int count_ = 0;
 };
 
-// A solution of at most this fraction of non-zeros is sought by the sparse
-// solves; denser ones cost less by the dense loops.
+// A stage whose vector has at most this fraction of non-zeros takes the
+// sparse form, which costs more per element it reaches than the dense one.
+// The solves of the simplex method keep apart the kinds of vectors whose
+// densities differ, so their estimates can be trusted further than those of
+// solves of unknown kind.
 constexpr double kSparseDensity = 0.10;
+constexpr double kSparseDensityOther = 0.05;
 
 // After this many dense first stages one goes sparse again, to renew the
 // estimate that the dense ones cannot.
@@ -50,7 +54,7 @@ constexpr int kDenseRuns = 16;
 // goes sparse.
 bool sparse_stage(INV *inv, int dir, ovx::SolveKind kind, int stage, int nnz) {
     ovx::InvPrivate *ip = ovx::inv_private(inv);
-    double limit = kSparseDensity * inv->m;
+    double limit = (kind == ovx::kSolveOther ? kSparseDensityOther : kSparseDensity) * inv->m;
     if (nnz > limit) return false;
     if (ip->density[dir][kind][stage] * inv->m <= limit) return true;
     if (stage == 1) return false;
@@ -162,16 +166,16 @@ void inv_h_solve(INV *inv, int tr, double x[]) {
 
 void inv_ftran(INV *inv, double x[], int save) {
     if (!inv->valid) lib_fault("inv_ftran: the factorization is not valid");
-    ovx::Block<int> ind(1 + inv->m);
-    int nnz = ovx::nonzero_positions(x, inv->m, ind.get());
-    ovx::inv_ftran_sparse(inv, x, ind.get(), nnz, save, ovx::kSolveOther);
+    int *ind = ovx::inv_private(inv)->ind;
+    ovx::inv_ftran_sparse(inv, x, ind, ovx::nonzero_positions(x, inv->m, ind), save,
+                          ovx::kSolveOther, false);
 }
 
 void inv_btran(INV *inv, double x[]) {
     if (!inv->valid) lib_fault("inv_btran: the factorization is not valid");
-    ovx::Block<int> ind(1 + inv->m);
-    int nnz = ovx::nonzero_positions(x, inv->m, ind.get());
-    ovx::inv_btran_sparse(inv, x, ind.get(), nnz, ovx::kSolveOther);
+    int *ind = ovx::inv_private(inv)->ind;
+    ovx::inv_btran_sparse(inv, x, ind, ovx::nonzero_positions(x, inv->m, ind), ovx::kSolveOther,
+                          false);
 }
 
 int inv_update(INV *inv, int j) {
@@ -358,7 +362,8 @@ no_room:
 
 namespace ovx {
 
-int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKind kind) {
+int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKind kind,
+                     bool pattern) {
     if (!inv->valid) lib_fault("inv_ftran: the factorization is not valid");
     LUF *luf = inv->luf;
     // nnz < 0: the pattern of x is not known.
@@ -382,13 +387,14 @@ int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKi
         luf_sort_indices(luf, ind, nnz);
     } else {
         luf_v_solve(luf, 0, x);
+        if (!pattern) return -1;
         nnz = ovx::nonzero_positions(x, inv->m, ind);
     }
     note_density(inv, 0, kind, 1, nnz);
     return nnz;
 }
 
-int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind) {
+int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind, bool pattern) {
     if (!inv->valid) lib_fault("inv_btran: the factorization is not valid");
     LUF *luf = inv->luf;
     if (sparse_stage(inv, 1, kind, 0, nnz)) {
@@ -405,6 +411,7 @@ int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind) {
         luf_sort_indices(luf, ind, nnz);
     } else {
         luf_f_solve_listed(luf, 1, x);
+        if (!pattern) return -1;
         nnz = ovx::nonzero_positions(x, inv->m, ind);
     }
     note_density(inv, 1, kind, 1, nnz);
@@ -429,6 +436,7 @@ INV *inv_create(int m, int max_upd) {
     for (auto &dir : ip->dense_runs)
         for (int &r : dir) r = 0;
     ip->updates = 0;
+    ip->ind = ovx::alloc<int>(1 + m);
     INV *inv = &ip->inv;
     inv->m = m;
     inv->valid = 1;
@@ -458,6 +466,7 @@ void inv_delete(INV *inv) {
     lib_ufree(inv->p0_col);
     lib_ufree(inv->cc_ndx);
     lib_ufree(inv->cc_val);
+    lib_ufree(ovx::inv_private(inv)->ind);
     lib_ufree(ovx::inv_private(inv));
 }
 

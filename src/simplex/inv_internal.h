@@ -23,6 +23,8 @@ struct InvPrivate {
     int dense_runs[2][kSolveKinds];
     // Successful updates since the last decomposition.
     int updates;
+    // The pattern of the right-hand side for inv_ftran and inv_btran.  [1+m]
+    int *ind;
 };
 
 inline InvPrivate *inv_private(INV *inv) {
@@ -32,10 +34,12 @@ inline InvPrivate *inv_private(INV *inv) {
 // B*x = b (inv_ftran) and B'*x = b (inv_btran) with x dense and ind[1..nnz]
 // the positions where b may be non-zero, without repeats; on return ind
 // lists the positions where x may be non-zero, in increasing order, and the
-// count is returned.
-// The results agree with those of the dense solves to the last bit.
-int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKind kind);
-int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind);
+// count is returned; unless pattern is false, when a dense solve leaves ind
+// as it is and returns -1.  The results agree with those of the dense
+// solves to the last bit.
+int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKind kind,
+                     bool pattern = true);
+int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind, bool pattern = true);
 
 } // namespace ovx
 

@@ -12,11 +12,13 @@ void luf_alloc_sva(LUF *luf, int size) {
     luf->sv_size = size;
     luf->sv_ndx = alloc<int>(1 + size);
     luf->sv_val = alloc<double>(1 + size);
+    luf_private(luf)->sv_links = alloc<int>(1 + size);
 }
 
 void luf_free_sva(LUF *luf) {
     lib_ufree(luf->sv_ndx);
     lib_ufree(luf->sv_val);
+    lib_ufree(luf_private(luf)->sv_links);
 }
 
 void luf_remove_from_col(LUF *luf, int j, int i) {

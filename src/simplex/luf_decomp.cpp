@@ -146,10 +146,9 @@ int Decomposition::col_loc_in_row(int loc, int i, int j) const {
 Outcome Decomposition::run(void *info, int (*col)(void *, int, int[], double[])) {
     LUF *luf = luf_;
     const int n = luf->n;
-    // The partner map lives as long as the elimination: the moves of the SVA
-    // keep it up to date only while it exists.
-    ovx::Block<int> map(1 + luf->sv_size);
-    map_ = map.get();
+    // The partner map is live as long as the elimination: the moves of the
+    // SVA keep it up to date only then.
+    map_ = ovx::luf_private(luf)->sv_links;
     struct Detach {
         LUF *luf;
         ~Detach() { ovx::luf_private(luf)->sv_map = nullptr; }
@@ -432,28 +431,25 @@ bool Decomposition::eliminate(int p, int q) {
         remove_from_row(i, i_ptr);
 
         // Update the elements of row i that lie in columns of the pivot row.
-        // work is zero in the other columns, where the subtraction leaves the
-        // (non-zero) element as it is and no larger than big_v: so every
-        // element goes through it, and only a marked one may be dropped.
         int matches = 0;
-        double big_v = luf->big_v;
         for (int ptr = vr_ptr[i]; ptr < vr_ptr[i] + vr_len[i];) {
             int j = sv_ndx[ptr];
-            int marked = flag[j];
+            if (!flag[j]) {
+                ptr++;
+                continue;
+            }
             flag[j] = 0;
-            matches += marked;
+            matches++;
             double v = sv_val[ptr] -= f * work[j];
-            double a = std::fabs(v);
-            if (marked && (v == 0.0 || a < eps_tol)) {
+            if (v == 0.0 || std::fabs(v) < eps_tol) {
                 int j_ptr = col_loc_in_row(ptr, i, j);
                 remove_from_row(i, ptr);
                 remove_from_col(j, j_ptr);
                 continue;
             }
-            big_v = a > big_v ? a : big_v;
+            if (luf->big_v < std::fabs(v)) luf->big_v = std::fabs(v);
             ptr++;
         }
-        luf->big_v = big_v;
 
         int fill = vr_len[p] - matches;
         if (vr_cap[i] < vr_len[i] + fill) {

@@ -24,8 +24,10 @@ struct LufPrivate {
     // of a row of V the location of its row index in the column, and for a
     // location in a column the location of the element in the row; 0 where a
     // row element has no column entry (the rows that have been pivotal).
-    // Every move of the SVA keeps it up to date.  [1+sv_size]
+    // Every move of the SVA keeps it up to date.  It lies in sv_links, which
+    // is allocated with the SVA.  [1+sv_size]
     int *sv_map;
+    int *sv_links;
     // Scratch of the sparse solves, order n, all zero between solves: a bit
     // per step or index [1+n/64], marks and values [1+n].
     std::uint64_t *bits;
