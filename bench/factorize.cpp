@@ -8,6 +8,12 @@
 //   bump        like triangular, but one entry in a hundred goes anywhere;
 //   banded      the entries lie within 20 places of the diagonal;
 //   random      the entries go anywhere (heavy fill; smaller orders only).
+// The kind basis imitates a simplex basis: a quarter of the columns are
+// slack columns (unit vectors), the others have three entries above the
+// diagonal, one in ten of them in one of 20 long rows; 50 long columns have
+// a tenth of the order as entries, also above the diagonal; and 0.2% of the
+// hidden order is a bump whose columns have four more entries anywhere inside
+// it.
 // Usage: factorize [max_order [kind]]
 
 #include <algorithm>
@@ -57,6 +63,7 @@ class Generator {
     // Column j of the basis; its place in the hidden order is pos_[j].
     std::vector<Entry> column_for(int j) {
         int k = pos_[static_cast<size_t>(j)];
+        if (kind_ == "basis") return basis_column(k);
         std::vector<Entry> col;
         col.push_back({rowp_[static_cast<size_t>(k)], sign() * uni(2.5, 5.0)});
         for (int t = 0; t < 4 && n_ > 1; t++) {
@@ -81,6 +88,35 @@ class Generator {
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen_); }
 
   private:
+    // Column at place k of the hidden order of a basis-like matrix.
+    std::vector<Entry> basis_column(int k) {
+        const int long_rows = 20, long_cols = 50, long_len = n_ / 10;
+        const int bump_len = std::max(2, n_ / 500), bump_beg = n_ / 2;
+        std::vector<Entry> col;
+        auto add = [&](int place, double val) {
+            int r = rowp_[static_cast<size_t>(place)];
+            for (const Entry &e : col)
+                if (e.row == r) return;
+            col.push_back({r, val});
+        };
+        bool in_bump = bump_beg <= k && k < bump_beg + bump_len;
+        if (!in_bump && k > long_rows && pick(1, 4) == 1) {
+            add(k, 1.0);
+            return col;
+        }
+        add(k, sign() * uni(2.5, 5.0));
+        if (k <= long_rows) return col;
+        int above = k > n_ - long_cols ? long_len : 3;
+        for (int t = 0; t < above; t++) {
+            int place = pick(1, 10) == 1 ? pick(1, long_rows) : pick(1, k - 1);
+            add(place, sign() * uni(0.05, 0.5));
+        }
+        if (in_bump)
+            for (int t = 0; t < 4; t++)
+                add(pick(bump_beg, bump_beg + bump_len - 1), sign() * uni(0.05, 0.5));
+        return col;
+    }
+
     int pick_row(int k) {
         if (kind_ == "random" || (kind_ == "bump" && pick(1, 100) == 1)) return pick(1, n_);
         if (kind_ == "banded") return std::clamp(k + pick(-20, 20), 1, n_);
@@ -112,8 +148,11 @@ int main(int argc, char **argv) {
     std::printf("%-10s %7s %8s %9s %9s %6s %9s %8s %9s %9s %4s %4s %4s\n", "kind", "order",
                 "nnz(A)", "decomp_s", "nnz(F+V)", "fill", "s/nnz_us", "peak_MB", "ftran_us",
                 "update_us", "rc2", "rc3", "rc4");
-    const std::vector<std::pair<std::string, int>> kinds = {
-        {"triangular", 50000}, {"bump", 50000}, {"banded", 50000}, {"random", 2000}};
+    const std::vector<std::pair<std::string, int>> kinds = {{"triangular", 50000},
+                                                            {"bump", 50000},
+                                                            {"banded", 50000},
+                                                            {"random", 2000},
+                                                            {"basis", 50000}};
     for (const auto &[kind, kind_max] : kinds) {
         for (int n : {1000, 2000, 5000, 10000, 20000, 50000}) {
             if (n > std::min(max_order, kind_max) || (!only.empty() && only != kind)) continue;

@@ -1,6 +1,9 @@
 // Solves every MPS file of a folder with the simplex method and prints one
 // row per problem: size, outcome, error against optimal.tsv, iterations,
-// time and peak library memory.
+// wall and CPU time, CPU time per iteration, the quality letters of the
+// optimality check (primal equations, primal bounds, dual equations, dual
+// bounds; unscaled/scaled) and peak library memory.  A problem fails when it
+// is not solved to the optimum or a quality letter is worse than 'M'.
 //
 // usage: bench_netlib [folder] [--dual] [--textbook] [--std] [--itlim N] [--presol]
 //                     [--interior]
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +74,26 @@ const char *status_name(int stat) {
     default:
         return "UNDEF";
     }
+}
+
+double cpu_seconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// The four quality letters of lpx_check_kkt; true if all are 'H' or 'M'.
+bool kkt_letters(LPX *lp, int scaled, char out[5]) {
+    LPXKKT kkt;
+    lpx_check_kkt(lp, scaled, &kkt);
+    const int q[4] = {kkt.pe_quality, kkt.pb_quality, kkt.de_quality, kkt.db_quality};
+    bool good = true;
+    for (int t = 0; t < 4; t++) {
+        out[t] = static_cast<char>(q[t]);
+        good = good && (q[t] == 'H' || q[t] == 'M');
+    }
+    out[4] = 0;
+    return good;
 }
 
 // Whether obj is within tol of the optimum of name relative to 1 + |optimum|
@@ -211,11 +235,12 @@ int main(int argc, char **argv) {
                     "status", "objective", "rel.error", "iters", "presolve", "seconds", "plain",
                     "peak.bytes");
     else
-        std::printf("%-10s %6s %6s %7s %4s %-6s %20s %10s %7s %8s %10s\n", "name", "rows", "cols",
-                    "nonzero", "ret", "status", "objective", "rel.error", "iters", "seconds",
-                    "peak.bytes");
+        std::printf("%-10s %6s %6s %7s %4s %-6s %20s %10s %7s %8s %8s %8s %9s %10s\n", "name",
+                    "rows", "cols", "nonzero", "ret", "status", "objective", "rel.error", "iters",
+                    "seconds", "cpu_s", "us/iter", "kkt", "peak.bytes");
     LIBENV *env = lib_env_ptr();
-    double total_time = 0.0, worst_time = 0.0, total_presolve = 0.0, total_plain = 0.0;
+    double total_time = 0.0, worst_time = 0.0, total_cpu = 0.0, total_presolve = 0.0,
+           total_plain = 0.0;
     long reduced_rows = 0, reduced_cols = 0, reduced_nonzeros = 0;
     long total_iters = 0;
     int solved = 0, wrong = 0;
@@ -258,6 +283,7 @@ int main(int argc, char **argv) {
             env->mem_total_peak = env->mem_total;
         }
         auto t0 = std::chrono::steady_clock::now();
+        double c0 = cpu_seconds();
         int ret;
         if (presol) {
             lpx_set_int_parm(lp, LPX_K_PRESOL, 1);
@@ -266,6 +292,7 @@ int main(int argc, char **argv) {
             ret = solve_plain(lp);
         }
         double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double cpu = cpu_seconds() - c0;
         lib_set_print_hook(nullptr, nullptr);
         int stat = lpx_get_status(lp);
         double obj = lpx_get_obj_val(lp);
@@ -274,6 +301,14 @@ int main(int argc, char **argv) {
         char err[32];
         bool near = near_optimum(optima, name, obj, 1e-7, err);
         bool ok = ret == LPX_E_OK && stat == LPX_OPT && near;
+        char kkt[10] = "-";
+        if (!presol && stat == LPX_OPT) {
+            char unscaled[5], scaled[5];
+            bool good = kkt_letters(lp, 0, unscaled);
+            good = kkt_letters(lp, 1, scaled) && good;
+            std::snprintf(kkt, sizeof kkt, "%s/%s", unscaled, scaled);
+            ok = ok && good;
+        }
         if (ok)
             solved++;
         else
@@ -286,23 +321,26 @@ int main(int argc, char **argv) {
                         status_name(stat), obj, err, iters, reduced.seconds, secs, plain_secs,
                         env->mem_total_peak, ok ? "" : "  <-- FAILED");
         else
-            std::printf("%-10s %6d %6d %7d %4d %-6s %20.10e %10s %7d %8.3f %10d%s\n", name.c_str(),
-                        lpx_get_num_rows(lp), lpx_get_num_cols(lp), lpx_get_num_nz(lp), ret,
-                        status_name(stat), obj, err, iters, secs, env->mem_total_peak,
-                        ok ? "" : "  <-- FAILED");
+            std::printf(
+                "%-10s %6d %6d %7d %4d %-6s %20.10e %10s %7d %8.3f %8.3f %8.1f %9s %10d%s\n",
+                name.c_str(), lpx_get_num_rows(lp), lpx_get_num_cols(lp), lpx_get_num_nz(lp), ret,
+                status_name(stat), obj, err, iters, secs, cpu, iters > 0 ? 1e6 * cpu / iters : 0.0,
+                kkt, env->mem_total_peak, ok ? "" : "  <-- FAILED");
         total_presolve += reduced.seconds;
         total_plain += plain_secs;
         reduced_rows += reduced.rows;
         reduced_cols += reduced.cols;
         reduced_nonzeros += reduced.nonzeros;
         total_time += secs;
+        total_cpu += cpu;
         worst_time = std::max(worst_time, secs);
         total_iters += iters;
         lpx_delete_prob(lp);
     }
     std::printf("total: %zu problems, %d solved to the optimum, %d not; %ld iterations; %.3f s "
-                "(slowest %.3f s)\n",
-                files.size(), solved, wrong, total_iters, total_time, worst_time);
+                "(slowest %.3f s); %.3f s CPU, %.1f us per iteration\n",
+                files.size(), solved, wrong, total_iters, total_time, worst_time, total_cpu,
+                total_iters > 0 ? 1e6 * total_cpu / static_cast<double>(total_iters) : 0.0);
     if (presol)
         std::printf("presolver: %ld rows, %ld columns, %ld non-zeros left in all; presolving "
                     "%.3f s; without the presolver %.3f s\n",

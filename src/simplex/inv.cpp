@@ -5,25 +5,14 @@
 #include <cmath>
 
 #include "env/lib_internal.h"
-#include "ovix/inv.h"
+#include "simplex/index_bits.h"
+#include "simplex/inv_internal.h"
 #include "simplex/luf_internal.h"
 
 namespace {
 
 void invalidate(INV *inv) {
     inv->valid = inv->luf->valid = 0;
-}
-
-// F was built under the row permutation of the last decomposition, which the
-// updates have changed since; the F solves read only pp_row and pp_col.
-void f_solve_at_decomp(INV *inv, int tr, double x[]) {
-    LUF *luf = inv->luf;
-    int *pp_row = luf->pp_row, *pp_col = luf->pp_col;
-    luf->pp_row = inv->p0_row;
-    luf->pp_col = inv->p0_col;
-    luf_f_solve(luf, tr, x);
-    luf->pp_row = pp_row;
-    luf->pp_col = pp_col;
 }
 
 // Columns where the row being eliminated may have non-zeros, kept in cc_ndx
@@ -49,6 +38,104 @@ class Touched {
     int count_ = 0;
 };
 
+// A stage whose vector has at most this fraction of non-zeros takes the
+// sparse form, which costs more per element it reaches than the dense one.
+// The solves of the simplex method keep apart the kinds of vectors whose
+// densities differ, so their estimates can be trusted further than those of
+// solves of unknown kind.
+constexpr double kSparseDensity = 0.10;
+constexpr double kSparseDensityOther = 0.05;
+
+// After this many dense first stages one goes sparse again, to renew the
+// estimate that the dense ones cannot.
+constexpr int kDenseRuns = 16;
+
+// Whether a stage of a solve of this kind with nnz entries in its vector
+// goes sparse.
+bool sparse_stage(INV *inv, int dir, ovx::SolveKind kind, int stage, int nnz) {
+    ovx::InvPrivate *ip = ovx::inv_private(inv);
+    double limit = (kind == ovx::kSolveOther ? kSparseDensityOther : kSparseDensity) * inv->m;
+    if (nnz > limit) return false;
+    if (ip->density[dir][kind][stage] * inv->m <= limit) return true;
+    if (stage == 1) return false;
+    if (++ip->dense_runs[dir][kind] < kDenseRuns) return false;
+    ip->dense_runs[dir][kind] = 0;
+    return true;
+}
+
+void note_density(INV *inv, int dir, ovx::SolveKind kind, int stage, int nnz) {
+    double &d = ovx::inv_private(inv)->density[dir][kind][stage];
+    d = 0.5 * d + 0.5 * static_cast<double>(nnz) / inv->m;
+}
+
+// H*x = b or H'*x = b in place.  With a pattern ind[1..nnz] of x, the
+// positions that become non-zero join it; the new count is returned.
+template <bool kPattern>
+int h_solve(INV *inv, int tr, double x[], int ind[], int nnz) {
+    const int *sv_ndx = inv->luf->sv_ndx;
+    const double *sv_val = inv->luf->sv_val;
+    const int nfs = inv->hh_nfs;
+    if (nfs == 0) return nnz;
+    int *mark = ovx::luf_private(inv->luf)->mark;
+    auto join = [&](int i) {
+        if (kPattern && !mark[i]) {
+            mark[i] = 1;
+            ind[++nnz] = i;
+        }
+    };
+    if (kPattern)
+        for (int t = 1; t <= nnz; t++) mark[ind[t]] = 1;
+    if (!tr) {
+        for (int k = 1; k <= nfs; k++) {
+            int i = inv->hh_ndx[k];
+            double s = x[i];
+            for (int ptr = inv->hh_ptr[k], end = ptr + inv->hh_len[k]; ptr < end; ptr++)
+                s -= sv_val[ptr] * x[sv_ndx[ptr]];
+            x[i] = s;
+            if (s != 0.0) join(i);
+        }
+    } else {
+        for (int k = nfs; k >= 1; k--) {
+            double s = x[inv->hh_ndx[k]];
+            if (s == 0.0) continue;
+            for (int ptr = inv->hh_ptr[k], end = ptr + inv->hh_len[k]; ptr < end; ptr++) {
+                x[sv_ndx[ptr]] -= sv_val[ptr] * s;
+                join(sv_ndx[ptr]);
+            }
+        }
+    }
+    if (kPattern)
+        for (int t = 1; t <= nnz; t++) mark[ind[t]] = 0;
+    return nnz;
+}
+
+// The spike: the entries of x listed in ind[1..nnz] that are non-zero and
+// not below the drop tolerance, in increasing order of their rows.
+void save_spike(INV *inv, const double x[], const int ind[], int nnz) {
+    const double eps_tol = inv->luf->eps_tol;
+    int len = 0;
+    for (int t = 1; t <= nnz; t++) {
+        int i = ind[t];
+        if (x[i] != 0.0 && std::fabs(x[i]) >= eps_tol) inv->cc_ndx[++len] = i;
+    }
+    ovx::luf_sort_indices(inv->luf, inv->cc_ndx, len);
+    for (int t = 1; t <= len; t++) inv->cc_val[t] = x[inv->cc_ndx[t]];
+    inv->cc_len = len;
+}
+
+// The same from a dense x, in one pass without branches on the values.
+void save_spike_dense(INV *inv, const double x[]) {
+    const double eps_tol = inv->luf->eps_tol;
+    int len = 0;
+    for (int i = 1; i <= inv->m; i++) {
+        double v = x[i];
+        inv->cc_ndx[len + 1] = i;
+        inv->cc_val[len + 1] = v;
+        len += (v != 0.0) & (std::fabs(v) >= eps_tol);
+    }
+    inv->cc_len = len;
+}
+
 } // namespace
 
 extern "C" {
@@ -68,56 +155,27 @@ int inv_decomp(INV *inv, void *info, int (*col)(void *info, int j, int rn[], dou
     }
     inv->cc_len = -1;
     inv->nnz_h = 0;
+    ovx::inv_private(inv)->updates = 0;
     return 0;
 }
 
 void inv_h_solve(INV *inv, int tr, double x[]) {
     if (!inv->valid) lib_fault("inv_h_solve: the factorization is not valid");
-    const int *sv_ndx = inv->luf->sv_ndx;
-    const double *sv_val = inv->luf->sv_val;
-    const int nfs = inv->hh_nfs;
-    if (!tr) {
-        for (int k = 1; k <= nfs; k++) {
-            int i = inv->hh_ndx[k];
-            double s = x[i];
-            for (int ptr = inv->hh_ptr[k], end = ptr + inv->hh_len[k]; ptr < end; ptr++)
-                s -= sv_val[ptr] * x[sv_ndx[ptr]];
-            x[i] = s;
-        }
-    } else {
-        for (int k = nfs; k >= 1; k--) {
-            double s = x[inv->hh_ndx[k]];
-            if (s == 0.0) continue;
-            for (int ptr = inv->hh_ptr[k], end = ptr + inv->hh_len[k]; ptr < end; ptr++)
-                x[sv_ndx[ptr]] -= sv_val[ptr] * s;
-        }
-    }
+    h_solve<false>(inv, tr, x, nullptr, 0);
 }
 
 void inv_ftran(INV *inv, double x[], int save) {
     if (!inv->valid) lib_fault("inv_ftran: the factorization is not valid");
-    f_solve_at_decomp(inv, 0, x);
-    inv_h_solve(inv, 0, x);
-    if (save) {
-        const double eps_tol = inv->luf->eps_tol;
-        int len = 0;
-        for (int i = 1; i <= inv->m; i++) {
-            if (x[i] != 0.0 && std::fabs(x[i]) >= eps_tol) {
-                len++;
-                inv->cc_ndx[len] = i;
-                inv->cc_val[len] = x[i];
-            }
-        }
-        inv->cc_len = len;
-    }
-    luf_v_solve(inv->luf, 0, x);
+    int *ind = ovx::inv_private(inv)->ind;
+    ovx::inv_ftran_sparse(inv, x, ind, ovx::nonzero_positions(x, inv->m, ind), save,
+                          ovx::kSolveOther, false);
 }
 
 void inv_btran(INV *inv, double x[]) {
     if (!inv->valid) lib_fault("inv_btran: the factorization is not valid");
-    luf_v_solve(inv->luf, 1, x);
-    inv_h_solve(inv, 1, x);
-    f_solve_at_decomp(inv, 1, x);
+    int *ind = ovx::inv_private(inv)->ind;
+    ovx::inv_btran_sparse(inv, x, ind, ovx::nonzero_positions(x, inv->m, ind), ovx::kSolveOther,
+                          false);
 }
 
 int inv_update(INV *inv, int j) {
@@ -291,6 +349,7 @@ int inv_update(INV *inv, int j) {
         }
     }
     inv->cc_len = -1;
+    ovx::inv_private(inv)->updates++;
     return 0;
 
 no_room:
@@ -299,6 +358,70 @@ no_room:
     return 4;
 }
 
+} // extern "C"
+
+namespace ovx {
+
+int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save, SolveKind kind,
+                     bool pattern) {
+    if (!inv->valid) lib_fault("inv_ftran: the factorization is not valid");
+    LUF *luf = inv->luf;
+    // nnz < 0: the pattern of x is not known.
+    if (sparse_stage(inv, 0, kind, 0, nnz)) {
+        nnz = luf_f_solve_sparse(luf, inv->p0_row, inv->p0_col, 0, x, ind, nnz);
+        nnz = h_solve<true>(inv, 0, x, ind, nnz);
+        note_density(inv, 0, kind, 0, nnz);
+    } else {
+        luf_f_solve_listed(luf, 0, x);
+        inv_h_solve(inv, 0, x);
+        nnz = -1;
+    }
+    if (save) {
+        if (nnz >= 0)
+            save_spike(inv, x, ind, nnz);
+        else
+            save_spike_dense(inv, x);
+    }
+    if (nnz >= 0 && sparse_stage(inv, 0, kind, 1, nnz)) {
+        nnz = luf_v_solve_sparse(luf, 0, x, ind, nnz);
+        luf_sort_indices(luf, ind, nnz);
+    } else {
+        luf_v_solve(luf, 0, x);
+        if (!pattern) return -1;
+        nnz = ovx::nonzero_positions(x, inv->m, ind);
+    }
+    note_density(inv, 0, kind, 1, nnz);
+    return nnz;
+}
+
+int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz, SolveKind kind, bool pattern) {
+    if (!inv->valid) lib_fault("inv_btran: the factorization is not valid");
+    LUF *luf = inv->luf;
+    if (sparse_stage(inv, 1, kind, 0, nnz)) {
+        nnz = luf_v_solve_sparse(luf, 1, x, ind, nnz);
+        nnz = h_solve<true>(inv, 1, x, ind, nnz);
+        note_density(inv, 1, kind, 0, nnz);
+    } else {
+        luf_v_solve(luf, 1, x);
+        inv_h_solve(inv, 1, x);
+        nnz = -1;
+    }
+    if (nnz >= 0 && sparse_stage(inv, 1, kind, 1, nnz)) {
+        nnz = luf_f_solve_sparse(luf, inv->p0_row, inv->p0_col, 1, x, ind, nnz);
+        luf_sort_indices(luf, ind, nnz);
+    } else {
+        luf_f_solve_listed(luf, 1, x);
+        if (!pattern) return -1;
+        nnz = ovx::nonzero_positions(x, inv->m, ind);
+    }
+    note_density(inv, 1, kind, 1, nnz);
+    return nnz;
+}
+
+} // namespace ovx
+
+extern "C" {
+
 INV *inv_create(int m, int max_upd) {
     // An order whose default area cannot be indexed by int is as invalid as
     // a non-positive one.
@@ -306,7 +429,15 @@ INV *inv_create(int m, int max_upd) {
     // max_upd + 1 elements must be countable.
     if (max_upd < 0 || max_upd == INT_MAX)
         lib_fault("inv_create: max_upd = %d; invalid parameter", max_upd);
-    INV *inv = ovx::alloc<INV>(1);
+    ovx::InvPrivate *ip = ovx::alloc<ovx::InvPrivate>(1);
+    for (auto &dir : ip->density)
+        for (auto &kind : dir)
+            for (double &d : kind) d = 0.0;
+    for (auto &dir : ip->dense_runs)
+        for (int &r : dir) r = 0;
+    ip->updates = 0;
+    ip->ind = ovx::alloc<int>(1 + m);
+    INV *inv = &ip->inv;
     inv->m = m;
     inv->valid = 1;
     inv->luf = luf_create(m, 0);
@@ -335,7 +466,8 @@ void inv_delete(INV *inv) {
     lib_ufree(inv->p0_col);
     lib_ufree(inv->cc_ndx);
     lib_ufree(inv->cc_val);
-    lib_ufree(inv);
+    lib_ufree(ovx::inv_private(inv)->ind);
+    lib_ufree(ovx::inv_private(inv));
 }
 
 } // extern "C"

@@ -12,6 +12,13 @@ void luf_alloc_sva(LUF *luf, int size) {
     luf->sv_size = size;
     luf->sv_ndx = alloc<int>(1 + size);
     luf->sv_val = alloc<double>(1 + size);
+    luf_private(luf)->sv_links = alloc<int>(1 + size);
+}
+
+void luf_free_sva(LUF *luf) {
+    lib_ufree(luf->sv_ndx);
+    lib_ufree(luf->sv_val);
+    lib_ufree(luf_private(luf)->sv_links);
 }
 
 void luf_remove_from_col(LUF *luf, int j, int i) {
@@ -62,10 +69,17 @@ Line line_of(LUF *luf, int node) {
     return {luf->vc_ptr, luf->vc_len, luf->vc_cap, node - luf->n};
 }
 
+// Moves len elements of a row or column; during an elimination their
+// partners in the other form follow them to the new locations.
 void move_elements(LUF *luf, int to, int from, int len) {
     if (len == 0 || to == from) return;
     std::memmove(&luf->sv_ndx[to], &luf->sv_ndx[from], sizeof(int) * static_cast<size_t>(len));
     std::memmove(&luf->sv_val[to], &luf->sv_val[from], sizeof(double) * static_cast<size_t>(len));
+    int *map = ovx::luf_private(luf)->sv_map;
+    if (map == nullptr) return;
+    std::memmove(&map[to], &map[from], sizeof(int) * static_cast<size_t>(len));
+    for (int t = to; t < to + len; t++)
+        if (map[t] != 0) map[map[t]] = t;
 }
 
 // Moves the row or column of a node to the free part with capacity cap.
@@ -105,7 +119,20 @@ LUF *luf_create(int n, int sv_size) {
     if (sv_size < 0 || sv_size == INT_MAX)
         lib_fault("luf_create: sv_size = %d; invalid parameter", sv_size);
     if (sv_size == 0) sv_size = n * 5 + 50;
-    LUF *luf = ovx::alloc<LUF>(1);
+    ovx::LufPrivate *lp = ovx::alloc<ovx::LufPrivate>(1);
+    LUF *luf = &lp->luf;
+    lp->sv_map = nullptr;
+    lp->bits = ovx::alloc<std::uint64_t>(1 + n / 64);
+    lp->mark = ovx::alloc<int>(1 + n);
+    lp->vec = ovx::alloc<double>(1 + n);
+    lp->f_cols = ovx::alloc<int>(1 + n);
+    lp->f_rows = ovx::alloc<int>(1 + n);
+    lp->nf_cols = lp->nf_rows = 0;
+    for (int w = 0; w <= n / 64; w++) lp->bits[w] = 0;
+    for (int i = 0; i <= n; i++) {
+        lp->mark[i] = 0;
+        lp->vec[i] = 0.0;
+    }
     luf->n = n;
     luf->valid = 1;
     luf->fr_ptr = ovx::alloc<int>(1 + n);
@@ -226,13 +253,15 @@ void luf_f_solve(LUF *luf, int tr, double x[]) {
     if (!luf->valid) lib_fault("luf_f_solve: LU-factorization is not valid");
     const int n = luf->n;
     const int *pp_row = luf->pp_row, *sv_ndx = luf->sv_ndx;
+    const int *fc_ptr = luf->fc_ptr, *fc_len = luf->fc_len, *fr_ptr = luf->fr_ptr,
+              *fr_len = luf->fr_len;
     const double *sv_val = luf->sv_val;
     if (!tr) {
         for (int k = 1; k <= n; k++) {
             int j = pp_row[k];
             double xj = x[j];
             if (xj == 0.0) continue;
-            int beg = luf->fc_ptr[j], end = beg + luf->fc_len[j];
+            int beg = fc_ptr[j], end = beg + fc_len[j];
             for (int ptr = beg; ptr < end; ptr++) x[sv_ndx[ptr]] -= sv_val[ptr] * xj;
         }
     } else {
@@ -240,7 +269,7 @@ void luf_f_solve(LUF *luf, int tr, double x[]) {
             int i = pp_row[k];
             double xi = x[i];
             if (xi == 0.0) continue;
-            int beg = luf->fr_ptr[i], end = beg + luf->fr_len[i];
+            int beg = fr_ptr[i], end = beg + fr_len[i];
             for (int ptr = beg; ptr < end; ptr++) x[sv_ndx[ptr]] -= sv_val[ptr] * xi;
         }
     }
@@ -250,26 +279,33 @@ void luf_v_solve(LUF *luf, int tr, double x[]) {
     if (!luf->valid) lib_fault("luf_v_solve: LU-factorization is not valid");
     const int n = luf->n;
     const int *pp_row = luf->pp_row, *qq_col = luf->qq_col, *sv_ndx = luf->sv_ndx;
+    const int *vc_ptr = luf->vc_ptr, *vc_len = luf->vc_len;
+    const int *vr_ptr = luf->vr_ptr, *vr_len = luf->vr_len;
     const double *sv_val = luf->sv_val, *vr_piv = luf->vr_piv;
     double *b = luf->work;
-    for (int k = 1; k <= n; k++) {
-        b[k] = x[k];
-        x[k] = 0.0;
-    }
+    for (int k = 1; k <= n; k++) b[k] = x[k];
+    // Every step writes its component of x, zero or not, so x needs no
+    // clearing beforehand.
     if (!tr) {
         for (int k = n; k >= 1; k--) {
             int i = pp_row[k], j = qq_col[k];
-            if (b[i] == 0.0) continue;
+            if (b[i] == 0.0) {
+                x[j] = 0.0;
+                continue;
+            }
             double xj = x[j] = b[i] / vr_piv[i];
-            int beg = luf->vc_ptr[j], end = beg + luf->vc_len[j];
+            int beg = vc_ptr[j], end = beg + vc_len[j];
             for (int ptr = beg; ptr < end; ptr++) b[sv_ndx[ptr]] -= sv_val[ptr] * xj;
         }
     } else {
         for (int k = 1; k <= n; k++) {
             int i = pp_row[k], j = qq_col[k];
-            if (b[j] == 0.0) continue;
+            if (b[j] == 0.0) {
+                x[i] = 0.0;
+                continue;
+            }
             double xi = x[i] = b[j] / vr_piv[i];
-            int beg = luf->vr_ptr[i], end = beg + luf->vr_len[i];
+            int beg = vr_ptr[i], end = beg + vr_len[i];
             for (int ptr = beg; ptr < end; ptr++) b[sv_ndx[ptr]] -= sv_val[ptr] * xi;
         }
     }
@@ -302,13 +338,18 @@ void luf_delete(LUF *luf) {
     lib_ufree(luf->pp_col);
     lib_ufree(luf->qq_row);
     lib_ufree(luf->qq_col);
-    lib_ufree(luf->sv_ndx);
-    lib_ufree(luf->sv_val);
+    ovx::luf_free_sva(luf);
     lib_ufree(luf->sv_prev);
     lib_ufree(luf->sv_next);
     lib_ufree(luf->flag);
     lib_ufree(luf->work);
-    lib_ufree(luf);
+    ovx::LufPrivate *lp = ovx::luf_private(luf);
+    lib_ufree(lp->bits);
+    lib_ufree(lp->mark);
+    lib_ufree(lp->vec);
+    lib_ufree(lp->f_cols);
+    lib_ufree(lp->f_rows);
+    lib_ufree(lp);
 }
 
 } // extern "C"

@@ -78,14 +78,82 @@ class Decomposition {
     bool build_v_cols();
     bool build_f_rows();
 
+    bool make_room(int need);
+    void remove_from_row(int i, int loc);
+    void remove_from_col(int j, int loc);
+    int row_loc_in_col(int ptr, int i) const;
+    int col_loc_in_row(int loc, int i, int j) const;
+
     LUF *luf_;
     LUF_WA *wa_;
     ActiveLists lists_;
+    int *map_ = nullptr;
 };
+
+// At least need free locations, defragmenting if that is the only way.  A
+// defragmentation that leaves less than an eighth of the area free counts
+// as exhaustion: the decomposition starts over in a larger area instead of
+// squeezing the same one again and again.
+bool Decomposition::make_room(int need) {
+    LUF *luf = luf_;
+    if (luf->sv_end - luf->sv_beg >= need) return true;
+    luf_defrag_sva(luf);
+    int free = luf->sv_end - luf->sv_beg;
+    return free >= need && free >= luf->sv_size / 8;
+}
+
+// Removes the element at location loc from row i of V; the last element of
+// the row takes its place.
+void Decomposition::remove_from_row(int i, int loc) {
+    LUF *luf = luf_;
+    int last = luf->vr_ptr[i] + luf->vr_len[i] - 1;
+    if (loc != last) {
+        luf->sv_ndx[loc] = luf->sv_ndx[last];
+        luf->sv_val[loc] = luf->sv_val[last];
+        map_[loc] = map_[last];
+        if (map_[loc] != 0) map_[map_[loc]] = loc;
+    }
+    luf->vr_len[i]--;
+}
+
+// Removes the row index at location loc from column j of V likewise.
+void Decomposition::remove_from_col(int j, int loc) {
+    LUF *luf = luf_;
+    int last = luf->vc_ptr[j] + luf->vc_len[j] - 1;
+    if (loc != last) {
+        luf->sv_ndx[loc] = luf->sv_ndx[last];
+        map_[loc] = map_[last];
+        map_[map_[loc]] = loc;
+    }
+    luf->vc_len[j]--;
+}
+
+// Location in row i of the element whose row index sits at location ptr of
+// a column.
+int Decomposition::row_loc_in_col(int ptr, int i) const {
+    int i_ptr = map_[ptr], i_beg = luf_->vr_ptr[i], i_end = i_beg + luf_->vr_len[i] - 1;
+    xassert(i_beg <= i_ptr && i_ptr <= i_end);
+    return i_ptr;
+}
+
+// Location in column j of the row index of the element of row i at loc.
+int Decomposition::col_loc_in_row(int loc, int i, int j) const {
+    int j_ptr = map_[loc], j_beg = luf_->vc_ptr[j], j_end = j_beg + luf_->vc_len[j] - 1;
+    xassert(j_beg <= j_ptr && j_ptr <= j_end && luf_->sv_ndx[j_ptr] == i);
+    return j_ptr;
+}
 
 Outcome Decomposition::run(void *info, int (*col)(void *, int, int[], double[])) {
     LUF *luf = luf_;
     const int n = luf->n;
+    // The partner map is live as long as the elimination: the moves of the
+    // SVA keep it up to date only then.
+    map_ = ovx::luf_private(luf)->sv_links;
+    struct Detach {
+        LUF *luf;
+        ~Detach() { ovx::luf_private(luf)->sv_map = nullptr; }
+    } detach{luf};
+    ovx::luf_private(luf)->sv_map = map_;
     if (!initialize(info, col)) return Outcome::overflow;
     int *pp_row = luf->pp_row, *pp_col = luf->pp_col;
     int *qq_row = luf->qq_row, *qq_col = luf->qq_col;
@@ -111,6 +179,7 @@ Outcome Decomposition::run(void *info, int (*col)(void *, int, int[], double[]))
             return Outcome::unstable;
         }
     }
+    ovx::luf_private(luf)->sv_map = nullptr;
     luf_defrag_sva(luf);
     if (!build_v_cols() || !build_f_rows()) return Outcome::overflow;
     luf->valid = 1;
@@ -181,6 +250,8 @@ bool Decomposition::initialize(void *info, int (*col)(void *, int, int[], double
             int at = vr_ptr[i] + vr_len[i]++;
             sv_ndx[at] = j;
             sv_val[at] = sv_val[ptr];
+            map_[ptr] = at;
+            map_[at] = ptr;
         }
     }
     for (int k = 1; k <= n; k++) {
@@ -259,9 +330,7 @@ bool Decomposition::find_pivot(int &p, int &q) {
                 int i = sv_ndx[ptr];
                 if (vr_len[i] >= min_len) continue;
                 double big = row_max(i);
-                int i_ptr = vr_ptr[i], i_end = i_ptr + vr_len[i] - 1;
-                while (i_ptr <= i_end && sv_ndx[i_ptr] != j) i_ptr++;
-                xassert(i_ptr <= i_end);
+                int i_ptr = row_loc_in_col(ptr, i);
                 if (std::fabs(sv_val[i_ptr]) < piv_tol * big) continue;
                 best_i = i;
                 min_len = vr_len[i];
@@ -315,7 +384,8 @@ bool Decomposition::find_pivot(int &p, int &q) {
 
 // One step of the elimination with pivot v[p,q]; false if the SVA ran out.
 // Starts of rows and columns are read afresh after every enlargement, which
-// may move any of them.
+// may move any of them.  Elements are found through the partner map, and
+// every removal lets the last element of its row or column take its place.
 bool Decomposition::eliminate(int p, int q) {
     LUF *luf = luf_;
     int *sv_ndx = luf->sv_ndx;
@@ -324,6 +394,7 @@ bool Decomposition::eliminate(int p, int q) {
     int *vc_ptr = luf->vc_ptr, *vc_len = luf->vc_len, *vc_cap = luf->vc_cap;
     int *flag = luf->flag;
     double *work = luf->work;
+    int *map = map_;
     const double eps_tol = luf->eps_tol;
 
     lists_.unlink_row(p);
@@ -333,36 +404,31 @@ bool Decomposition::eliminate(int p, int q) {
     while (p_ptr <= p_end && sv_ndx[p_ptr] != q) p_ptr++;
     xassert(p_ptr <= p_end);
     double piv = luf->vr_piv[p] = sv_val[p_ptr];
-    sv_ndx[p_ptr] = sv_ndx[p_end];
-    sv_val[p_ptr] = sv_val[p_end];
-    vr_len[p]--;
-    int q_ptr = vc_ptr[q], q_end = q_ptr + vc_len[q] - 1;
-    while (q_ptr <= q_end && sv_ndx[q_ptr] != p) q_ptr++;
-    xassert(q_ptr <= q_end);
-    sv_ndx[q_ptr] = sv_ndx[q_end];
-    vc_len[q]--;
+    int q_ptr = col_loc_in_row(p_ptr, p, q);
+    remove_from_row(p, p_ptr);
+    remove_from_col(q, q_ptr);
 
+    // Row p leaves the active submatrix: its elements lose their column
+    // entries and their partners.
     for (int ptr = vr_ptr[p], end = ptr + vr_len[p]; ptr < end; ptr++) {
         int j = sv_ndx[ptr];
         flag[j] = 1;
         work[j] = sv_val[ptr];
         lists_.unlink_col(j);
-        ovx::luf_remove_from_col(luf, j, p);
+        remove_from_col(j, col_loc_in_row(ptr, p, j));
+        map[ptr] = 0;
     }
 
     while (vc_len[q] > 0) {
         int front = vc_ptr[q];
         int i = sv_ndx[front];
-        sv_ndx[front] = sv_ndx[front + vc_len[q] - 1];
-        vc_len[q]--;
+        int i_ptr = map[front];
+        remove_from_col(q, front);
         lists_.unlink_row(i);
-        int i_ptr = vr_ptr[i], i_end = i_ptr + vr_len[i] - 1;
-        while (i_ptr <= i_end && sv_ndx[i_ptr] != q) i_ptr++;
-        xassert(i_ptr <= i_end);
+        int i_end = vr_ptr[i] + vr_len[i] - 1;
+        xassert(vr_ptr[i] <= i_ptr && i_ptr <= i_end);
         double f = sv_val[i_ptr] / piv;
-        sv_ndx[i_ptr] = sv_ndx[i_end];
-        sv_val[i_ptr] = sv_val[i_end];
-        vr_len[i]--;
+        remove_from_row(i, i_ptr);
 
         // Update the elements of row i that lie in columns of the pivot row.
         int matches = 0;
@@ -376,11 +442,9 @@ bool Decomposition::eliminate(int p, int q) {
             matches++;
             double v = sv_val[ptr] -= f * work[j];
             if (v == 0.0 || std::fabs(v) < eps_tol) {
-                int last = vr_ptr[i] + vr_len[i] - 1;
-                sv_ndx[ptr] = sv_ndx[last];
-                sv_val[ptr] = sv_val[last];
-                vr_len[i]--;
-                ovx::luf_remove_from_col(luf, j, i);
+                int j_ptr = col_loc_in_row(ptr, i, j);
+                remove_from_row(i, ptr);
+                remove_from_col(j, j_ptr);
                 continue;
             }
             if (luf->big_v < std::fabs(v)) luf->big_v = std::fabs(v);
@@ -389,7 +453,8 @@ bool Decomposition::eliminate(int p, int q) {
 
         int fill = vr_len[p] - matches;
         if (vr_cap[i] < vr_len[i] + fill) {
-            if (luf_enlarge_row(luf, i, vr_len[i] + fill)) return false;
+            if (!make_room(vr_len[i] + fill) || luf_enlarge_row(luf, i, vr_len[i] + fill))
+                return false;
         }
 
         // Fill-in: the columns of the pivot row still marked; the others get
@@ -406,6 +471,7 @@ bool Decomposition::eliminate(int p, int q) {
             int at = vr_ptr[i] + vr_len[i]++;
             sv_ndx[at] = j;
             sv_val[at] = v;
+            map[at] = 0;
             if (luf->big_v < std::fabs(v)) luf->big_v = std::fabs(v);
         }
         // The new elements sit at the end of row i, whose position within
@@ -413,18 +479,19 @@ bool Decomposition::eliminate(int p, int q) {
         for (int pos = first_new; pos < vr_len[i]; pos++) {
             int j = sv_ndx[vr_ptr[i] + pos];
             if (vc_cap[j] < vc_len[j] + 1) {
-                if (luf_enlarge_col(luf, j, vc_len[j] + 10)) return false;
+                if (!make_room(vc_len[j] + 10) || luf_enlarge_col(luf, j, vc_len[j] + 10))
+                    return false;
             }
-            sv_ndx[vc_ptr[j] + vc_len[j]++] = i;
+            int at = vc_ptr[j] + vc_len[j]++, row_at = vr_ptr[i] + pos;
+            sv_ndx[at] = i;
+            map[at] = row_at;
+            map[row_at] = at;
         }
 
         lists_.link_row(i);
         wa_->rs_max[i] = -1.0;
 
-        if (luf->sv_beg == luf->sv_end) {
-            luf_defrag_sva(luf);
-            if (luf->sv_beg == luf->sv_end) return false;
-        }
+        if (luf->sv_beg == luf->sv_end && !make_room(1)) return false;
         luf->sv_end--;
         sv_ndx[luf->sv_end] = i;
         sv_val[luf->sv_end] = f;
@@ -539,8 +606,7 @@ int luf_decomp(LUF *luf, void *info, int (*col)(void *info, int j, int rn[], dou
     Outcome outcome;
     for (;;) {
         if (luf->new_sva > 0) {
-            lib_ufree(luf->sv_ndx);
-            lib_ufree(luf->sv_val);
+            ovx::luf_free_sva(luf);
             ovx::luf_alloc_sva(luf, luf->new_sva);
             luf->new_sva = 0;
         }
@@ -551,6 +617,7 @@ int luf_decomp(LUF *luf, void *info, int (*col)(void *info, int j, int rn[], dou
     if (own_wa != nullptr) luf_free_wa(own_wa);
     switch (outcome) {
     case Outcome::done:
+        ovx::luf_list_f(luf);
         return 0;
     case Outcome::singular:
         return 1;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "simplex/inv_internal.h"
 #include "simplex/spx_internal.h"
 
 using namespace ovx::spx;
@@ -26,6 +27,14 @@ void recompute(SPX *spx) {
     spx_eval_cbar(spx);
 }
 
+// The basic solution a search ends with comes from a fresh factorization:
+// the rounding that many updates leave in the factors would stay in the
+// stored solution.  False if the basis cannot be factorized afresh.
+bool refactorize_if_updated(SPX *spx) {
+    if (spx->inv == nullptr || ovx::inv_private(spx->inv)->updates == 0) return true;
+    return spx_invert(spx) == 0;
+}
+
 void set_statuses(SPX *spx) {
     spx->p_stat = spx_check_bbar(spx, spx->tol_bnd) != 0.0 ? LPX_P_INFEAS : LPX_P_FEAS;
     spx->d_stat = spx_check_cbar(spx, spx->tol_dj) != 0.0 ? LPX_D_INFEAS : LPX_D_FEAS;
@@ -37,7 +46,7 @@ class Search {
   public:
     enum Kind { kPhase1, kPhase2, kDual };
 
-    Search(SPX *spx, Kind kind) : spx_(spx), kind_(kind), t0_(lib_get_time()) {
+    Search(SPX *spx, Kind kind) : spx_(spx), kind_(kind), t0_(lib_get_time()), sparse_(spx) {
         int m = spx->m, n = spx->n;
         spx->meth = kind == kDual ? 'D' : 'P';
         spx->rho = ovx::alloc<double>(1 + m);
@@ -57,6 +66,10 @@ class Search {
             spx->orig_ub = ovx::alloc<double>(1 + m + n);
             spx->orig_coef = ovx::alloc<double>(1 + m + n);
         }
+        // The vectors of an iteration are zero outside their patterns.
+        for (int i = 0; i <= m; i++) spx->rho[i] = spx->aq[i] = 0.0;
+        for (int j = 0; j <= n; j++) spx->ap[j] = 0.0;
+        for (int k = 0; k <= m + n; k++) spx->work[k] = 0.0;
     }
 
     Search(const Search &) = delete;
@@ -81,6 +94,8 @@ class Search {
     }
 
     double elapsed() const { return lib_get_time() - t0_; }
+
+    Sparse &sparse() { return sparse_; }
 
     // LPX_E_ITLIM or LPX_E_TMLIM when a limit stops the search, else 0.
     int limit_reached() const {
@@ -107,6 +122,8 @@ class Search {
     // Primal and dual weights back to the start of a search.
     void reset_weights() {
         SPX *spx = spx_;
+        sparse_.low_weight = 0;
+        sparse_.cand_valid = false;
         if (spx->price) {
             spx_reset_refsp(spx);
         } else if (kind_ == kDual) {
@@ -149,6 +166,7 @@ class Search {
     Kind kind_;
     double t0_;
     double sum_0_ = 1.0;
+    Sparse sparse_;
 };
 
 bool has_lower(int t) {
@@ -218,32 +236,93 @@ void restore_leaving(SPX *spx) {
 }
 
 // The updates of a primal iteration after the ratio test.
-void primal_updates(SPX *spx) {
-    spx_update_bbar(spx, nullptr);
+// The vector w of the weight update depends on aq alone, so it is formed
+// before the pivot row, whose products it may share.
+void primal_updates(SPX *spx, Sparse &sp) {
+    update_bbar(spx, nullptr, sp.aq);
     if (spx->p > 0) {
-        spx_eval_rho(spx, spx->p, spx->rho);
-        spx_eval_row(spx, spx->rho, spx->ap);
-        spx_update_pi(spx);
-        spx_update_cbar(spx, 0);
-        if (spx->price) spx_update_gvec(spx);
+        eval_rho(spx, spx->p, spx->rho, sp.rho);
+        bool weights = spx->price && gvec_start(spx, sp);
+        if (weights && one_pass_pays(spx, sp)) {
+            eval_row_and_products(spx, sp);
+        } else {
+            eval_row(spx, spx->rho, sp.rho, spx->ap, sp.ap, sp);
+            if (weights) gvec_products(spx, sp);
+        }
+        update_pi(spx, sp.rho);
+        if (weights)
+            update_cbar_gvec(spx, sp);
+        else
+            update_cbar(spx, 0, sp);
     }
 }
 
 // Primal pricing; LPX_E_INSTAB when the recomputed basic solution that
-// pricing asked for is no longer primal feasible, else 0.
-int primal_pricing(SPX *spx) {
-    if (spx_prim_chuzc(spx, spx->tol_dj) && spx_check_bbar(spx, spx->tol_bnd) != 0.0)
-        return LPX_E_INSTAB;
+// pricing asked for is no longer primal feasible, else 0.  Tells whether
+// the basic solution was recomputed.
+int primal_pricing(SPX *spx, Sparse &sp, bool *recomputed = nullptr) {
+    bool again = prim_chuzc(spx, spx->tol_dj, sp) != 0;
+    if (recomputed != nullptr) *recomputed = again;
+    if (again && spx_check_bbar(spx, spx->tol_bnd) != 0.0) return LPX_E_INSTAB;
     return 0;
 }
+
+// Phase I: the basic variables that violate their own bounds by more than
+// tol_bnd (relative), kept where the basic solution changes, so that the
+// test for the end of the phase need not look at every basic variable.
+class OwnViolations {
+  public:
+    explicit OwnViolations(const SPX *spx) : bad_(1 + spx->m) { rebuild(spx); }
+
+    bool none() const { return count_ == 0; }
+
+    void rebuild(const SPX *spx) {
+        count_ = 0;
+        for (int i = 1; i <= spx->m; i++) {
+            bad_[i] = violates(spx, i);
+            count_ += bad_[i];
+        }
+    }
+
+    void recheck(const SPX *spx, const Pattern &pat) {
+        for (int t = 1; t <= pat.nnz; t++) recheck(spx, pat.ind[t]);
+    }
+
+    void recheck(const SPX *spx, int i) {
+        unsigned char now = violates(spx, i);
+        count_ += now - bad_[i];
+        bad_[i] = now;
+    }
+
+  private:
+    // The test of bbar_infeas for one basic variable; a value on the right
+    // side of a bound needs no division to pass it.
+    static unsigned char violates(const SPX *spx, int i) {
+        int k = spx->indx[i], t = spx->orig_typx[k];
+        double beta = spx->bbar[i], lb = spx->orig_lb[k], ub = spx->orig_ub[k];
+        double tol = spx->tol_bnd;
+        bool low = (t == LPX_LO || t == LPX_DB || t == LPX_FX) && lb - beta > 0.0 &&
+                   (lb - beta) / (1.0 + std::fabs(lb)) > tol;
+        bool up = (t == LPX_UP || t == LPX_DB || t == LPX_FX) && beta - ub > 0.0 &&
+                  (beta - ub) / (1.0 + std::fabs(ub)) > tol;
+        return low || up;
+    }
+
+    ovx::Block<unsigned char> bad_;
+    int count_ = 0;
+};
 
 // The basis change that ends an iteration.  A failed update is followed by
 // a fresh factorization and recomputation (and of obj, when given); 0 when
 // the search may go on, else the code that stops it.
-int finish_iteration(SPX *spx, double *obj) {
-    if (spx_change_basis(spx) == 0) return 0;
+int finish_iteration(SPX *spx, Sparse &sp, double *obj, bool *recomputed = nullptr) {
+    int ret = spx_change_basis(spx);
+    sp.note_basis_change(spx);
+    if (recomputed != nullptr) *recomputed = ret != 0;
+    if (ret == 0) return 0;
     if (spx_invert(spx) != 0) return LPX_E_SING;
     recompute(spx);
+    sp.cand_valid = false;
     if (obj != nullptr) {
         *obj = spx_eval_obj(spx);
         return spx_check_cbar(spx, spx->tol_dj) != 0.0 ? LPX_E_INSTAB : 0;
@@ -322,6 +401,7 @@ int spx_prim_feas(SPX *spx) {
     {
         Search search(spx, Search::kPhase1);
         make_auxiliary_problem(spx);
+        search.sparse().refresh(spx);
         xassert(spx_check_bbar(spx, spx->tol_bnd) == 0.0);
         double sum_0 = bbar_infeas(spx, spx->orig_typx, spx->orig_lb, spx->orig_ub, 0.0);
         xassert(sum_0 != 0.0);
@@ -330,25 +410,38 @@ int spx_prim_feas(SPX *spx) {
         spx_eval_cbar(spx);
         search.reset_weights();
         search.boundary_line();
+        OwnViolations own(spx);
         for (;;) {
             search.periodic_line();
-            if (bbar_infeas(spx, spx->orig_typx, spx->orig_lb, spx->orig_ub, spx->tol_bnd) == 0.0) {
+            if (own.none()) {
                 ret = LPX_E_OK;
                 break;
             }
-            if ((ret = search.limit_reached()) != 0 || (ret = primal_pricing(spx)) != 0) break;
+            bool recomputed;
+            if ((ret = search.limit_reached()) != 0 ||
+                (ret = primal_pricing(spx, search.sparse(), &recomputed)) != 0)
+                break;
+            if (recomputed) own.rebuild(spx);
             if (spx->q == 0) {
                 ret = LPX_E_NOFEAS;
                 break;
             }
-            spx_eval_col(spx, spx->q, spx->aq, 1);
-            spx_prim_chuzr(spx, spx->relax * spx->tol_bnd);
+            Sparse &sp = search.sparse();
+            eval_col(spx, spx->q, spx->aq, sp.aq, 1);
+            prim_chuzr(spx, spx->relax * spx->tol_bnd, sp);
             xassert(spx->p != 0);
-            primal_updates(spx);
+            primal_updates(spx, sp);
             if (spx->p > 0) restore_leaving(spx);
-            if ((ret = finish_iteration(spx, nullptr)) != 0) break;
+            if ((ret = finish_iteration(spx, sp, nullptr, &recomputed)) != 0) break;
+            if (recomputed) {
+                own.rebuild(spx);
+            } else {
+                own.recheck(spx, sp.aq);
+                if (spx->p > 0) own.recheck(spx, spx->p);
+            }
         }
         restore_own_problem(spx);
+        if (ret != LPX_E_SING && !refactorize_if_updated(spx)) ret = LPX_E_SING;
         if (ret == LPX_E_SING) {
             spx->p_stat = LPX_P_UNDEF;
             spx->d_stat = LPX_D_UNDEF;
@@ -391,21 +484,25 @@ int spx_prim_opt(SPX *spx) {
         search.boundary_line();
         for (;;) {
             search.periodic_line();
-            if ((ret = search.limit_reached()) != 0 || (ret = primal_pricing(spx)) != 0) break;
+            if ((ret = search.limit_reached()) != 0 ||
+                (ret = primal_pricing(spx, search.sparse())) != 0)
+                break;
             if (spx->q == 0) {
                 ret = LPX_E_OK;
                 break;
             }
-            spx_eval_col(spx, spx->q, spx->aq, 1);
-            spx_prim_chuzr(spx, spx->relax * spx->tol_bnd);
+            Sparse &sp = search.sparse();
+            eval_col(spx, spx->q, spx->aq, sp.aq, 1);
+            prim_chuzr(spx, spx->relax * spx->tol_bnd, sp);
             if (spx->p == 0) {
                 spx->ray_var = spx->indx[m + spx->q];
                 ret = LPX_E_NOFEAS;
                 break;
             }
-            primal_updates(spx);
-            if ((ret = finish_iteration(spx, nullptr)) != 0) break;
+            primal_updates(spx, sp);
+            if ((ret = finish_iteration(spx, sp, nullptr)) != 0) break;
         }
+        if (ret != LPX_E_SING && !refactorize_if_updated(spx)) ret = LPX_E_SING;
         if (ret == LPX_E_SING) {
             spx->p_stat = LPX_P_UNDEF;
             spx->d_stat = LPX_D_UNDEF;
@@ -442,26 +539,28 @@ int spx_dual_opt(SPX *spx) {
                 break;
             }
             if ((ret = search.limit_reached()) != 0) break;
-            spx_dual_chuzr(spx, spx->tol_bnd);
+            dual_chuzr(spx, spx->tol_bnd, search.sparse());
             if (spx->p == 0) {
                 ret = LPX_E_OK;
                 break;
             }
-            spx_eval_rho(spx, spx->p, spx->rho);
-            spx_eval_row(spx, spx->rho, spx->ap);
-            spx_dual_chuzc(spx, spx->relax * spx->tol_dj);
+            Sparse &sp = search.sparse();
+            eval_rho(spx, spx->p, spx->rho, sp.rho);
+            eval_row(spx, spx->rho, sp.rho, spx->ap, sp.ap, sp);
+            dual_chuzc(spx, spx->relax * spx->tol_dj, sp);
             if (spx->q == 0) {
                 ret = LPX_E_NOFEAS;
                 break;
             }
-            spx_eval_col(spx, spx->q, spx->aq, 1);
-            spx_update_bbar(spx, &obj);
-            spx_update_pi(spx);
-            spx_update_cbar(spx, 0);
-            if (spx->price) spx_update_dvec(spx);
+            eval_col(spx, spx->q, spx->aq, sp.aq, 1);
+            update_bbar(spx, &obj, sp.aq);
+            update_pi(spx, sp.rho);
+            update_cbar(spx, 0, sp);
+            if (spx->price) update_dvec(spx, sp);
             if (spx->typx[spx->indx[spx->p]] == LPX_FX) spx->p_tag = LPX_NS;
-            if ((ret = finish_iteration(spx, &obj)) != 0) break;
+            if ((ret = finish_iteration(spx, sp, &obj)) != 0) break;
         }
+        if (ret != LPX_E_SING && !refactorize_if_updated(spx)) ret = LPX_E_SING;
         if (ret == LPX_E_SING) {
             spx->p_stat = LPX_P_UNDEF;
             spx->d_stat = LPX_D_UNDEF;

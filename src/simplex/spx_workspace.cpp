@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "simplex/index_bits.h"
+#include "simplex/inv_internal.h"
 #include "simplex/spx_internal.h"
 
 namespace ovx::spx {
@@ -38,6 +40,119 @@ double column_dot(const SPX *spx, int k, const double x[]) {
 
 double reduced_cost(const SPX *spx, int k) {
     return spx->coef[k] - column_dot(spx, k, spx->pi);
+}
+
+void eval_col(SPX *spx, int j, double col[], Pattern &pat, int save) {
+    int m = spx->m, n = spx->n;
+    xassert(1 <= j && j <= n);
+    xassert(spx->b_stat == LPX_B_VALID);
+    for (int t = 1; t <= pat.nnz; t++) col[pat.ind[t]] = 0.0;
+    int k = spx->indx[m + j], nnz = 0;
+    if (k <= m) {
+        col[k] = 1.0;
+        pat.ind[++nnz] = k;
+    } else {
+        for (int t = spx->ac_ptr[k - m]; t < spx->ac_ptr[k - m + 1]; t++) {
+            col[spx->ac_ind[t]] = -spx->ac_val[t];
+            pat.ind[++nnz] = spx->ac_ind[t];
+        }
+    }
+    pat.nnz = inv_ftran_sparse(spx->inv, col, pat.ind, nnz, save, kSolveColumn);
+    for (int t = 1; t <= pat.nnz; t++) col[pat.ind[t]] = -col[pat.ind[t]];
+}
+
+void eval_rho(SPX *spx, int i, double rho[], Pattern &pat) {
+    xassert(1 <= i && i <= spx->m);
+    xassert(spx->b_stat == LPX_B_VALID);
+    for (int t = 1; t <= pat.nnz; t++) rho[pat.ind[t]] = 0.0;
+    rho[i] = 1.0;
+    pat.ind[1] = i;
+    pat.nnz = inv_btran_sparse(spx->inv, rho, pat.ind, 1, kSolveUnit);
+}
+
+void update_bbar(SPX *spx, double *obj, const Pattern &aq_pat) {
+    int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
+    int *typx = spx->typx;
+    double *bbar = spx->bbar, *aq = spx->aq;
+    double delta;
+    if (p < 0) {
+        xassert(1 <= q && q <= n);
+        int k = spx->indx[m + q];
+        xassert(typx[k] == LPX_DB);
+        switch (spx->tagx[k]) {
+        case LPX_NL:
+            delta = spx->ub[k] - spx->lb[k];
+            break;
+        case LPX_NU:
+            delta = spx->lb[k] - spx->ub[k];
+            break;
+        default:
+            lib_insist("tagx[k] == LPX_NL || tagx[k] == LPX_NU", __FILE__, __LINE__);
+        }
+        for (int t = 1; t <= aq_pat.nnz; t++) {
+            int i = aq_pat.ind[t];
+            if (aq[i] != 0.0) bbar[i] += delta * aq[i];
+        }
+    } else {
+        xassert(1 <= p && p <= m);
+        xassert(1 <= q && q <= n);
+        xassert(aq[p] != 0.0);
+        int k = spx->indx[p], p_tag = spx->p_tag;
+        double x_new;
+        switch (p_tag) {
+        case LPX_NL:
+        case LPX_NS:
+            x_new = spx->lb[k];
+            break;
+        case LPX_NU:
+            x_new = spx->ub[k];
+            break;
+        case LPX_NF:
+            x_new = 0.0;
+            break;
+        default:
+            lib_insist("p_tag != p_tag", __FILE__, __LINE__);
+        }
+        delta = (x_new - bbar[p]) / aq[p];
+        bbar[p] = spx_eval_xn_j(spx, q) + delta;
+        for (int t = 1; t <= aq_pat.nnz; t++) {
+            int i = aq_pat.ind[t];
+            if (i != p && aq[i] != 0.0) bbar[i] += delta * aq[i];
+        }
+    }
+    if (obj != nullptr) *obj += delta * spx->cbar[q];
+}
+
+void update_pi(SPX *spx, const Pattern &rho_pat) {
+    int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
+    const double *ap = spx->ap, *rho = spx->rho;
+    xassert(1 <= p && p <= m);
+    xassert(1 <= q && q <= n);
+    xassert(ap[q] != 0.0);
+    double teta = spx->cbar[q] / ap[q];
+    for (int t = 1; t <= rho_pat.nnz; t++) {
+        int i = rho_pat.ind[t];
+        if (rho[i] != 0.0) spx->pi[i] -= teta * rho[i];
+    }
+}
+
+void update_cbar(SPX *spx, int all, const Sparse &sp) {
+    const Pattern &ap_pat = sp.ap, &fixed = sp.fixed;
+    int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
+    const double *ap = spx->ap;
+    double *cbar = spx->cbar;
+    xassert(1 <= p && p <= m);
+    xassert(1 <= q && q <= n);
+    xassert(ap[q] != 0.0);
+    double teta = cbar[q] = cbar[q] / ap[q];
+    for (int t = 1; t <= ap_pat.nnz; t++) {
+        int j = ap_pat.ind[t];
+        if (j == q || ap[j] == 0.0) continue;
+        if (all || sp.tag_n[j] != LPX_NS) cbar[j] -= teta * ap[j];
+    }
+    if (!all)
+        for (int t = 1; t <= fixed.nnz; t++)
+            if (fixed.ind[t] != q) cbar[fixed.ind[t]] = 0.0;
 }
 
 } // namespace ovx::spx
@@ -208,119 +323,42 @@ double spx_check_cbar(SPX *spx, double tol) {
 }
 
 void spx_eval_col(SPX *spx, int j, double col[], int save) {
-    int m = spx->m, n = spx->n;
-    xassert(1 <= j && j <= n);
-    for (int i = 1; i <= m; i++) col[i] = 0.0;
-    int k = spx->indx[m + j];
-    if (k <= m) {
-        col[k] = 1.0;
-    } else {
-        for (int t = spx->ac_ptr[k - m]; t < spx->ac_ptr[k - m + 1]; t++)
-            col[spx->ac_ind[t]] = -spx->ac_val[t];
-    }
-    spx_ftran(spx, col, save);
-    for (int i = 1; i <= m; i++) col[i] = -col[i];
+    for (int i = 1; i <= spx->m; i++) col[i] = 0.0;
+    ovx::Block<int> ind(1 + spx->m);
+    Pattern pat{ind.get(), 0};
+    eval_col(spx, j, col, pat, save);
 }
 
 void spx_eval_rho(SPX *spx, int i, double rho[]) {
     int m = spx->m;
     xassert(1 <= i && i <= m);
     for (int ii = 1; ii <= m; ii++) rho[ii] = 0.0;
-    rho[i] = 1.0;
-    spx_btran(spx, rho);
+    ovx::Block<int> ind(1 + m);
+    Pattern pat{ind.get(), 0};
+    eval_rho(spx, i, rho, pat);
 }
 
 void spx_eval_row(SPX *spx, const double rho[], double row[]) {
-    int m = spx->m, n = spx->n;
-    const int *tagx = spx->tagx, *posx = spx->posx;
-    for (int j = 1; j <= n; j++) row[j] = 0.0;
-    for (int i = 1; i <= m; i++) {
-        double r = rho[i];
-        if (r == 0.0) continue;
-        if (tagx[i] != LPX_BS) row[posx[i] - m] -= r;
-        for (int t = spx->ar_ptr[i]; t < spx->ar_ptr[i + 1]; t++) {
-            int k = m + spx->ar_ind[t];
-            if (tagx[k] != LPX_BS) row[posx[k] - m] += r * spx->ar_val[t];
-        }
-    }
+    Sparse sp(spx);
+    sp.rho.nnz = ovx::nonzero_positions(rho, spx->m, sp.rho.ind);
+    for (int j = 1; j <= spx->n; j++) row[j] = 0.0;
+    eval_row(spx, rho, sp.rho, row, sp.ap, sp);
 }
 
 void spx_update_bbar(SPX *spx, double *obj) {
-    int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
-    int *typx = spx->typx;
-    double *bbar = spx->bbar, *aq = spx->aq;
-    double delta;
-    if (p < 0) {
-        xassert(1 <= q && q <= n);
-        int k = spx->indx[m + q];
-        xassert(typx[k] == LPX_DB);
-        switch (spx->tagx[k]) {
-        case LPX_NL:
-            delta = spx->ub[k] - spx->lb[k];
-            break;
-        case LPX_NU:
-            delta = spx->lb[k] - spx->ub[k];
-            break;
-        default:
-            lib_insist("tagx[k] == LPX_NL || tagx[k] == LPX_NU", __FILE__, __LINE__);
-        }
-        for (int i = 1; i <= m; i++)
-            if (aq[i] != 0.0) bbar[i] += delta * aq[i];
-    } else {
-        xassert(1 <= p && p <= m);
-        xassert(1 <= q && q <= n);
-        xassert(aq[p] != 0.0);
-        int k = spx->indx[p], p_tag = spx->p_tag;
-        double x_new;
-        switch (p_tag) {
-        case LPX_NL:
-        case LPX_NS:
-            x_new = spx->lb[k];
-            break;
-        case LPX_NU:
-            x_new = spx->ub[k];
-            break;
-        case LPX_NF:
-            x_new = 0.0;
-            break;
-        default:
-            lib_insist("p_tag != p_tag", __FILE__, __LINE__);
-        }
-        delta = (x_new - bbar[p]) / aq[p];
-        bbar[p] = spx_eval_xn_j(spx, q) + delta;
-        for (int i = 1; i <= m; i++)
-            if (i != p && aq[i] != 0.0) bbar[i] += delta * aq[i];
-    }
-    if (obj != nullptr) *obj += delta * spx->cbar[q];
+    ovx::Block<int> ind(1 + spx->m);
+    update_bbar(spx, obj, Pattern{ind.get(), ovx::nonzero_positions(spx->aq, spx->m, ind.get())});
 }
 
 void spx_update_pi(SPX *spx) {
-    int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
-    const double *ap = spx->ap, *rho = spx->rho;
-    xassert(1 <= p && p <= m);
-    xassert(1 <= q && q <= n);
-    xassert(ap[q] != 0.0);
-    double teta = spx->cbar[q] / ap[q];
-    for (int i = 1; i <= m; i++)
-        if (rho[i] != 0.0) spx->pi[i] -= teta * rho[i];
+    ovx::Block<int> ind(1 + spx->m);
+    update_pi(spx, Pattern{ind.get(), ovx::nonzero_positions(spx->rho, spx->m, ind.get())});
 }
 
 void spx_update_cbar(SPX *spx, int all) {
-    int m = spx->m, n = spx->n, p = spx->p, q = spx->q;
-    const double *ap = spx->ap;
-    double *cbar = spx->cbar;
-    xassert(1 <= p && p <= m);
-    xassert(1 <= q && q <= n);
-    xassert(ap[q] != 0.0);
-    double teta = cbar[q] = cbar[q] / ap[q];
-    for (int j = 1; j <= n; j++) {
-        if (j == q) continue;
-        if (!all && spx->tagx[spx->indx[m + j]] == LPX_NS) {
-            cbar[j] = 0.0;
-        } else if (ap[j] != 0.0) {
-            cbar[j] -= teta * ap[j];
-        }
-    }
+    Sparse sp(spx);
+    sp.ap.nnz = ovx::nonzero_positions(spx->ap, spx->n, sp.ap.ind);
+    update_cbar(spx, all, sp);
 }
 
 int spx_change_basis(SPX *spx) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -236,6 +237,86 @@ INSTANTIATE_TEST_SUITE_P(Orders, InvSequence, testing::Values(1, 2, 10, 60, 200)
                          [](const testing::TestParamInfo<int> &info) {
                              return "order_" + std::to_string(info.param);
                          });
+
+// B*x = b and B'*x = b by the plain solves of the factors (F under the
+// permutation of the last decomposition), which visit every step.
+std::vector<double> plain_solve(INV *inv, std::vector<double> x, bool tr,
+                                std::vector<double> *spike = nullptr) {
+    LUF *luf = inv->luf;
+    auto f_solve = [&](int t) {
+        std::swap(luf->pp_row, inv->p0_row);
+        std::swap(luf->pp_col, inv->p0_col);
+        luf_f_solve(luf, t, x.data());
+        std::swap(luf->pp_row, inv->p0_row);
+        std::swap(luf->pp_col, inv->p0_col);
+    };
+    if (!tr) {
+        f_solve(0);
+        inv_h_solve(inv, 0, x.data());
+        if (spike != nullptr) *spike = x;
+        luf_v_solve(luf, 0, x.data());
+    } else {
+        luf_v_solve(luf, 1, x.data());
+        inv_h_solve(inv, 1, x.data());
+        f_solve(1);
+    }
+    return x;
+}
+
+// The solves take the sparse form for sparse right-hand sides with sparse
+// solutions and the dense form otherwise; both must give what the plain
+// solves give, to the last bit, and the same spike.  Right-hand sides from
+// a unit vector to a full one go through fresh and updated factorizations.
+TEST(InvSolves, SparseAndDenseFormsAgreeWithThePlainSolvesBitForBit) {
+    const int m = 400;
+    ovx_test::MemSnapshot snap;
+    BasisMaker maker(m, 77);
+    SparseMatrix b = maker.basis();
+    INV *inv = inv_create(m, 50);
+    ASSERT_EQ(decomp(inv, b), 0);
+    std::mt19937 gen(5);
+    std::uniform_int_distribution<int> pick(1, m);
+    for (int round = 0; round < 40; round++) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        // Densities from a single entry to every entry, sparse most often.
+        int count = round % 8 == 7 ? m : round % 4 == 3 ? m / 5 : 1 + round % 3;
+        std::vector<double> rhs(static_cast<size_t>(m) + 1, 0.0);
+        for (int t = 0; t < count; t++) rhs[static_cast<size_t>(pick(gen))] = 1.0 + 0.001 * t;
+        for (int tr = 0; tr <= 1; tr++) {
+            std::vector<double> x = rhs, spike;
+            std::vector<double> want = plain_solve(inv, rhs, tr != 0, &spike);
+            if (tr)
+                inv_btran(inv, x.data());
+            else
+                inv_ftran(inv, x.data(), 1);
+            ASSERT_TRUE(x == want) << "tr " << tr << ", " << count << " entries";
+            if (tr) continue;
+            std::vector<int> ndx;
+            for (int i = 1; i <= m; i++)
+                if (spike[static_cast<size_t>(i)] != 0.0 &&
+                    std::fabs(spike[static_cast<size_t>(i)]) >= inv->luf->eps_tol)
+                    ndx.push_back(i);
+            ASSERT_EQ(inv->cc_len, static_cast<int>(ndx.size()));
+            for (int t = 1; t <= inv->cc_len; t++) {
+                ASSERT_EQ(inv->cc_ndx[t], ndx[static_cast<size_t>(t - 1)]);
+                ASSERT_EQ(inv->cc_val[t], spike[static_cast<size_t>(inv->cc_ndx[t])]);
+            }
+        }
+        // Every round replaces a column, so that H grows and V changes.
+        int j = maker.pick(m);
+        if (inv_update(inv, j) == 0) {
+            b.cols[static_cast<size_t>(j)].clear();
+            for (int i = 1; i <= m; i++)
+                if (rhs[static_cast<size_t>(i)] != 0.0)
+                    b.cols[static_cast<size_t>(j)].push_back({i, rhs[static_cast<size_t>(i)]});
+        }
+        if (!inv->valid) {
+            ASSERT_EQ(decomp(inv, b), 0);
+        }
+    }
+    inv_delete(inv);
+    EXPECT_TRUE(snap.unchanged());
+}
 
 TEST(InvUpdate, ReplacingAColumnByItselfKeepsTheBasis) {
     BasisMaker maker(30, 5);

@@ -1,8 +1,11 @@
 // Sparse LU factorization.
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -428,6 +431,71 @@ TEST(LufDecomp, TooSmallAreaIsDoubledUntilItFits) {
         luf_delete(luf);
         EXPECT_TRUE(snap.unchanged());
     }
+}
+
+// Rows and columns of V in a canonical form: each sorted by index, values
+// kept exactly.
+std::vector<std::vector<std::pair<int, double>>> rows_of_v(const LUF *luf) {
+    std::vector<std::vector<std::pair<int, double>>> rows(static_cast<size_t>(luf->n) + 1);
+    for (int i = 1; i <= luf->n; i++) {
+        auto &r = rows[static_cast<size_t>(i)];
+        for (int p = luf->vr_ptr[i]; p < luf->vr_ptr[i] + luf->vr_len[i]; p++)
+            r.push_back({luf->sv_ndx[p], luf->sv_val[p]});
+        std::sort(r.begin(), r.end());
+    }
+    return rows;
+}
+
+// Elements are found and removed through maps that every move of the area
+// keeps up to date; the elimination must not depend on where the rows and
+// columns happen to lie.  Long rows and columns see many removals, cancelled
+// fill is dropped, and a small area makes the elements move and the
+// decomposition start over.
+TEST(LufDecomp, FactorsDoNotDependOnTheAreaTheyLieIn) {
+    const int n = 300;
+    SparseMatrix a = ovx_test::make_matrix(Kind::cancellation, n, 5);
+    std::mt19937 gen(17);
+    std::uniform_int_distribution<int> pick(1, n);
+    std::uniform_real_distribution<double> small(0.01, 0.1);
+    for (int t = 0; t < 6; t++) {
+        int row = pick(gen), col = pick(gen);
+        for (int k = 1; k <= n; k++) {
+            if (pick(gen) % 2 == 0 && k != row) a.set(row, k, small(gen) / n);
+            if (pick(gen) % 2 == 0 && k != col) a.set(k, col, small(gen) / n);
+        }
+    }
+    LUF *ref = luf_create(n, 40 * a.nnz());
+    ASSERT_EQ(decomp(ref, a), 0);
+    ASSERT_EQ(ref->sv_size, 40 * a.nnz()) << "the reference never ran out of room";
+    auto ref_rows = rows_of_v(ref);
+    for (int start : {0, a.nnz() + 10, 3 * a.nnz()}) {
+        SCOPED_TRACE(testing::Message() << "area " << start);
+        ovx_test::MemSnapshot snap;
+        LUF *luf = luf_create(n, start);
+        ASSERT_EQ(decomp(luf, a), 0);
+        ovx_test::check_structure(luf, luf->pp_col, true);
+        for (int k = 1; k <= n; k++) {
+            ASSERT_EQ(luf->pp_row[k], ref->pp_row[k]);
+            ASSERT_EQ(luf->qq_col[k], ref->qq_col[k]);
+            ASSERT_EQ(luf->vr_piv[luf->pp_row[k]], ref->vr_piv[ref->pp_row[k]]);
+            ASSERT_EQ(luf->fc_len[k], ref->fc_len[k]);
+        }
+        EXPECT_EQ(luf->nnz_f, ref->nnz_f);
+        EXPECT_EQ(luf->nnz_v, ref->nnz_v);
+        EXPECT_EQ(luf->big_v, ref->big_v);
+        EXPECT_TRUE(rows_of_v(luf) == ref_rows) << "V differs";
+        for (int tr = 0; tr <= 1; tr++) {
+            std::vector<double> b = ovx_test::random_vector(n, 3u + static_cast<unsigned>(tr));
+            std::vector<double> x = b, y = b;
+            luf_solve(luf, tr, x.data());
+            luf_solve(ref, tr, y.data());
+            EXPECT_TRUE(x == y) << "tr " << tr;
+            EXPECT_LE(ovx_test::relative_residual(a, x, b, tr != 0), 1e-13);
+        }
+        luf_delete(luf);
+        EXPECT_TRUE(snap.unchanged());
+    }
+    luf_delete(ref);
 }
 
 TEST(LufDecomp, SchedulesTheAreaForTheNextDecomposition) {

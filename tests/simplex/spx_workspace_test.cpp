@@ -141,6 +141,55 @@ TEST(SpxWorkspace, PivotKeepsHeadersAndUpdatedArraysConsistent) {
     EXPECT_NEAR(w->bbar[2], 10.0 / 3.0, 1e-12);
 }
 
+// The pivot row gathers rho'*N through the rows of A, listing the columns it
+// reaches or, for a dense rho, taking them all in position order; both must
+// give the sums of the definition, in the order of the rows, to the last bit.
+TEST(SpxWorkspace, PivotRowIsTheDefinitionForSparseAndDenseRho) {
+    const int m = 30, n = 90;
+    Lp lp(m, n);
+    unsigned state = 12345;
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
+    for (int i = 1; i <= m; i++)
+        for (int j = 1; j <= n; j++)
+            if (next() % 100 < (i <= 3 ? 60u : 6u)) lp.at(i, j) = 0.25 * (next() % 17) - 2.0;
+    for (int k = 1; k <= m + n; k++) lp.bounds(k, LPX_DB, -1.0, 1.0);
+    // A basis of a third structural columns, the rest slacks; the identity
+    // columns keep it non-singular as long as each structural one has its
+    // own row, so the structural ones replace slacks of rows they have.
+    for (int k = 1; k <= m + n; k++) lp.tagx[k] = k <= m ? LPX_BS : LPX_NL;
+    for (int j = 1, i = 4; j <= n && i <= m; j += 3) {
+        if (lp.at(i, j) == 0.0) continue;
+        lp.tagx[i++] = LPX_NL;
+        lp.tagx[m + j] = LPX_BS;
+    }
+    Workspace w(lp);
+    ASSERT_EQ(spx_warm_up(w.get()), LPX_E_OK);
+    std::vector<double> row(1 + n);
+    for (int i = 1; i <= m; i++) {
+        SCOPED_TRACE(i);
+        for (int dense = 0; dense <= 1; dense++) {
+            // rho from the basis (the rows 1..3 make it dense) or a unit one.
+            if (dense)
+                spx_eval_rho(w.get(), i, w->rho);
+            else
+                for (int ii = 1; ii <= m; ii++) w->rho[ii] = ii == i ? 1.0 : 0.0;
+            spx_eval_row(w.get(), w->rho, w->ap);
+            for (int j = 1; j <= n; j++) {
+                int k = w->indx[m + j];
+                double v = 0.0;
+                if (k <= m) {
+                    v = w->rho[k] != 0.0 ? -w->rho[k] : 0.0;
+                } else {
+                    for (int ii = 1; ii <= m; ii++)
+                        if (w->rho[ii] != 0.0 && lp.at(ii, k - m) != 0.0)
+                            v += w->rho[ii] * lp.at(ii, k - m);
+                }
+                ASSERT_EQ(w->ap[j], v) << "position " << j;
+            }
+        }
+    }
+}
+
 // Two structural columns with the same elements cannot both be basic.
 Lp singular_lp() {
     Lp lp(2, 2);
