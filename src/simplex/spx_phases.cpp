@@ -2,6 +2,7 @@
 // phase II) and the driver that chooses among them and restarts them.
 
 #include <cmath>
+#include <cstdint>
 
 #include "simplex/inv_internal.h"
 #include "simplex/spx_internal.h"
@@ -360,6 +361,54 @@ int settle_phase2(SPX *spx, int ret, bool primal, bool short_of_limit, bool *res
     }
 }
 
+// The bases at which the driver has recovered from numerical instability,
+// each kept as a fingerprint of the statuses of all variables.  A search
+// runs the same way whenever it starts from the same basis, so a recovery
+// at a basis where an earlier one was made would go round the same circle
+// again.
+class Recoveries {
+  public:
+    Recoveries() = default;
+    Recoveries(const Recoveries &) = delete;
+    Recoveries &operator=(const Recoveries &) = delete;
+
+    // Notes the current basis; false if an earlier recovery was made there.
+    bool first_at_basis(const SPX *spx) {
+        std::uint64_t mark = fingerprint(spx);
+        for (int t = 0; t < count_; t++)
+            if (marks_[t] == mark) return false;
+        if (count_ == cap_) {
+            int cap = cap_ == 0 ? 8 : 2 * cap_;
+            ovx::Block<std::uint64_t> more(cap);
+            for (int t = 0; t < count_; t++) more[t] = marks_[t];
+            marks_.reset(more.release());
+            cap_ = cap;
+        }
+        marks_[count_++] = mark;
+        return true;
+    }
+
+  private:
+    static std::uint64_t mix(std::uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xbf58476d1ce4e5b9u;
+        x ^= x >> 27;
+        x *= 0x94d049bb133111ebu;
+        return x ^ (x >> 31);
+    }
+
+    static std::uint64_t fingerprint(const SPX *spx) {
+        std::uint64_t h = 0;
+        for (int k = 1; k <= spx->m + spx->n; k++)
+            h = mix(h + (static_cast<std::uint64_t>(k) << 3 |
+                         static_cast<std::uint64_t>(spx->tagx[k] - LPX_BS)));
+        return h;
+    }
+
+    ovx::Block<std::uint64_t> marks_;
+    int count_ = 0, cap_ = 0;
+};
+
 } // namespace
 
 extern "C" {
@@ -605,6 +654,18 @@ int spx_simplex(SPX *spx) {
         if (lev >= 3) lib_print("%s", msg);
         return ret;
     };
+    // After an instability the searches start again from the basis they
+    // left; a basis where an earlier recovery started ends the run.
+    Recoveries recoveries;
+    auto may_recover = [spx, lev, &recoveries]() {
+        if (recoveries.first_at_basis(spx)) return true;
+        if (lev >= 1)
+            lib_print("spx_simplex: numerical instability recurs at the same basis; search "
+                      "terminated");
+        spx->p_stat = LPX_P_UNDEF;
+        spx->d_stat = LPX_D_UNDEF;
+        return false;
+    };
     auto basis_failure = [lev]() {
         if (lev >= 1) {
             lib_print("spx_simplex: numerical problems with basis matrix");
@@ -634,6 +695,8 @@ int spx_simplex(SPX *spx) {
             return outcome("PROBLEM HAS NO FEASIBLE SOLUTION", LPX_E_OK);
         case LPX_E_INSTAB:
             if (lev >= 2) lib_print("spx_simplex: numerical instability (dual simplex)");
+            // The first recovery of the run: there is nothing to compare.
+            recoveries.first_at_basis(spx);
             break;
         case LPX_E_SING:
             return basis_failure();
@@ -656,6 +719,7 @@ int spx_simplex(SPX *spx) {
             case LPX_E_INSTAB:
                 if (lev >= 2)
                     lib_print("spx_simplex: numerical instability (primal simplex, phase II)");
+                if (!may_recover()) return LPX_E_SING;
                 break;
             case LPX_E_SING:
                 return basis_failure();
@@ -671,6 +735,7 @@ int spx_simplex(SPX *spx) {
             return outcome("PROBLEM HAS NO FEASIBLE SOLUTION", LPX_E_OK);
         case LPX_E_INSTAB:
             if (lev >= 2) lib_print("spx_simplex: numerical instability (primal simplex, phase I)");
+            if (!may_recover()) return LPX_E_SING;
             break;
         case LPX_E_SING:
             return basis_failure();

@@ -1,0 +1,118 @@
+// Small valid problems on which the simplex method meets numerical trouble
+// it cannot get over: the solve must end with a clear failure instead of
+// going round a circle or failing an internal check, and where scaling or
+// another method avoids the trouble, the optimum must still be found.
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+#include "ovix/lpx_basis.h"
+#include "ovix/lpx_io.h"
+#include "ovix/lpx_simplex.h"
+#include "simplex/lp_builder.h"
+
+namespace {
+
+using lp_test::Capture;
+
+const char *const kGiveUp =
+    "spx_simplex: numerical instability recurs at the same basis; search terminated";
+
+// How a problem file is solved: scaling option (-1: not scaled), initial
+// basis, DUAL and PRICE.
+struct Setup {
+    int scale;
+    bool advanced;
+    int dual, price;
+};
+
+std::string describe(const char *file, const Setup &s) {
+    return std::string(file) + " scale " + std::to_string(s.scale) +
+           (s.advanced ? " advanced" : " standard") + " dual " + std::to_string(s.dual) +
+           " price " + std::to_string(s.price);
+}
+
+// Reads the file and solves it with an iteration limit far above what the
+// problem needs, so that a search going round a circle ends too.
+int solve(LPX *lp, const Setup &s) {
+    lpx_set_int_parm(lp, LPX_K_ITLIM, 10000);
+    lpx_set_int_parm(lp, LPX_K_DUAL, s.dual);
+    lpx_set_int_parm(lp, LPX_K_PRICE, s.price);
+    if (s.scale >= 0) {
+        lpx_set_int_parm(lp, LPX_K_SCALE, s.scale);
+        lpx_scale_prob(lp);
+    }
+    if (s.advanced)
+        lpx_adv_basis(lp);
+    else
+        lpx_std_basis(lp);
+    return lpx_simplex(lp);
+}
+
+bool fair(int quality) {
+    return quality == 'H' || quality == 'M';
+}
+
+struct Case {
+    const char *file;
+    Setup setup;
+    // NaN: the solve gives up; otherwise the optimal value.
+    double optimum;
+};
+
+// lp_instability_cycle.txt: coefficients from 1e-4 to 1e18.  Unscaled, the
+// relative pivot tolerance hides the only row that limits the entering
+// column in phase I, which thus flips it to its far bound; phase II flips it
+// back, and the rounding in the basic values of order 1e35 leaves the first
+// row violated by 3 once more.  The optimum, 7.25, has x1 = 0.75.
+// lp_pivots_below_tolerance.txt: from the advanced basis, unscaled, phase I
+// meets a column whose only limiting elements lie below the pivot
+// tolerance; the true optimum is reached from the standard basis and after
+// scaling.
+const Case kCases[] = {
+    {"lp_instability_cycle.txt", {-1, true, 0, 1}, NAN},
+    {"lp_instability_cycle.txt", {-1, true, 0, 0}, NAN},
+    {"lp_instability_cycle.txt", {-1, false, 0, 1}, NAN},
+    {"lp_instability_cycle.txt", {2, true, 0, 1}, NAN},
+    {"lp_instability_cycle.txt", {3, true, 1, 1}, NAN},
+    {"lp_instability_cycle.txt", {-1, true, 1, 1}, 7.25},
+    {"lp_instability_cycle.txt", {1, true, 0, 1}, 7.25},
+};
+
+TEST(SimplexInstability, EndsWithAFailureOrTheOptimum) {
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(describe(c.file, c.setup));
+        EXPECT_NO_LEAK({
+            Capture cap;
+            LPX *lp = lpx_read_prob((std::string(OVIX_TEST_DATA_DIR) + "/" + c.file).c_str());
+            ASSERT_NE(lp, nullptr);
+            int ret = solve(lp, c.setup);
+            if (std::isnan(c.optimum)) {
+                EXPECT_EQ(ret, LPX_E_SING);
+                EXPECT_EQ(lpx_get_status(lp), LPX_UNDEF);
+                EXPECT_EQ(lpx_get_prim_stat(lp), LPX_P_UNDEF);
+                EXPECT_EQ(lpx_get_dual_stat(lp), LPX_D_UNDEF);
+                ASSERT_FALSE(cap.lines.empty());
+                EXPECT_EQ(cap.lines.back(), kGiveUp);
+                // The circle is left the second time round, and the basis
+                // reached is handed over with its factorization.
+                EXPECT_LT(lpx_get_int_parm(lp, LPX_K_ITCNT), 100);
+                EXPECT_TRUE(lpx_is_b_avail(lp));
+            } else {
+                EXPECT_EQ(ret, LPX_E_OK);
+                EXPECT_EQ(lpx_get_status(lp), LPX_OPT);
+                EXPECT_NEAR(lpx_get_obj_val(lp), c.optimum, 1e-9 * (1.0 + std::fabs(c.optimum)));
+                LPXKKT kkt;
+                lpx_check_kkt(lp, 0, &kkt);
+                EXPECT_TRUE(fair(kkt.pe_quality) && fair(kkt.pb_quality) && fair(kkt.de_quality) &&
+                            fair(kkt.db_quality));
+            }
+            lpx_delete_prob(lp);
+        });
+    }
+}
+
+} // namespace
