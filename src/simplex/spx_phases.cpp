@@ -478,7 +478,15 @@ int spx_prim_feas(SPX *spx) {
             Sparse &sp = search.sparse();
             eval_col(spx, spx->q, spx->aq, sp.aq, 1);
             prim_chuzr(spx, spx->relax * spx->tol_bnd, sp);
-            xassert(spx->p != 0);
+            // In exact arithmetic a column that lowers the infeasibility
+            // meets a bound, but the ratio test passes over elements below
+            // the pivot tolerance: when only such elements would limit the
+            // step, the column owes its promise to them, and the basic
+            // solution is not to be trusted.
+            if (spx->p == 0) {
+                ret = LPX_E_INSTAB;
+                break;
+            }
             primal_updates(spx, sp);
             if (spx->p > 0) restore_leaving(spx);
             if ((ret = finish_iteration(spx, sp, nullptr, &recomputed)) != 0) break;

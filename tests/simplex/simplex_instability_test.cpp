@@ -80,6 +80,12 @@ const Case kCases[] = {
     {"lp_instability_cycle.txt", {3, true, 1, 1}, NAN},
     {"lp_instability_cycle.txt", {-1, true, 1, 1}, 7.25},
     {"lp_instability_cycle.txt", {1, true, 0, 1}, 7.25},
+    {"lp_pivots_below_tolerance.txt", {-1, true, 0, 1}, NAN},
+    {"lp_pivots_below_tolerance.txt", {-1, true, 1, 1}, NAN},
+    {"lp_pivots_below_tolerance.txt", {-1, true, 0, 0}, NAN},
+    {"lp_pivots_below_tolerance.txt", {-1, false, 0, 1}, 4.41661666666667},
+    {"lp_pivots_below_tolerance.txt", {2, true, 0, 1}, 4.41661666666667},
+    {"lp_pivots_below_tolerance.txt", {1, true, 1, 1}, 4.41661666666667},
 };
 
 TEST(SimplexInstability, EndsWithAFailureOrTheOptimum) {
