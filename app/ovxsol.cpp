@@ -6,10 +6,12 @@
 // and bound), write what was asked for, and end with one summary line.
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ovix.h"
 
@@ -420,13 +422,68 @@ const char *status_text(int status) {
     }
 }
 
+// The MPS writers give a number at most 12 characters and at least six
+// significant digits, and end the process on one that does not fit: a
+// negative number with a three-digit negative exponent (-1.23457E-100).
+bool fits_mps(double x) {
+    char text[32];
+    return !(x < 0.0 && std::fabs(x) < 0.002 && std::snprintf(text, sizeof text, "%.5E", x) > 12);
+}
+
+// The first number that the MPS writers would have to write and cannot, if
+// any: a constraint coefficient, a bound, or the range of a double-bounded
+// row (ub - lb, or lb - ub when ub <= 0).  Objective coefficients below 1e-12
+// are written as 0, so all of them fit.
+bool mps_misfit(LPX *lp, double &misfit) {
+    int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
+    std::vector<int> ind(n + 1);
+    std::vector<double> val(n + 1);
+    auto check = [&misfit](double x) {
+        if (fits_mps(x)) return false;
+        misfit = x;
+        return true;
+    };
+    for (int i = 1; i <= m; i++) {
+        int type;
+        double lb, ub;
+        lpx_get_row_bnds(lp, i, &type, &lb, &ub);
+        if (check(lb) || check(ub)) return true;
+        if (type == LPX_DB && check(ub > 0.0 ? ub - lb : lb - ub)) return true;
+        int len = lpx_get_mat_row(lp, i, ind.data(), val.data());
+        for (int t = 1; t <= len; t++)
+            if (check(val[t])) return true;
+    }
+    for (int j = 1; j <= n; j++)
+        if (check(lpx_get_col_lb(lp, j)) || check(lpx_get_col_ub(lp, j))) return true;
+    return false;
+}
+
+// Whether the MPS (mps set) or CPLEX LP writer can write the problem to
+// fname; if not, says why.  They end the process on a problem without rows
+// or columns, the MPS writers also on a number that does not fit.
+bool writable(LPX *lp, const char *fname, bool mps) {
+    double misfit;
+    if (lpx_get_num_rows(lp) == 0 || lpx_get_num_cols(lp) == 0)
+        std::printf("ovxsol: cannot write `%s': the problem has no rows or no columns\n", fname);
+    else if (mps && mps_misfit(lp, misfit))
+        std::printf("ovxsol: cannot write `%s': %g does not fit in the 12 characters of an MPS "
+                    "number\n",
+                    fname, misfit);
+    else
+        return true;
+    return false;
+}
+
 // Writes the problem in every form asked for; false if any write failed.
 bool write_problem(LPX *lp, const Options &o) {
     bool ok = true;
     if (o.print_prob != nullptr) ok &= lpx_print_prob(lp, o.print_prob) == 0;
-    if (o.write_mps != nullptr) ok &= lpx_write_mps(lp, o.write_mps) == 0;
-    if (o.write_freemps != nullptr) ok &= lpx_write_freemps(lp, o.write_freemps) == 0;
-    if (o.write_lp != nullptr) ok &= lpx_write_cpxlp(lp, o.write_lp) == 0;
+    if (o.write_mps != nullptr)
+        ok &= writable(lp, o.write_mps, true) && lpx_write_mps(lp, o.write_mps) == 0;
+    if (o.write_freemps != nullptr)
+        ok &= writable(lp, o.write_freemps, true) && lpx_write_freemps(lp, o.write_freemps) == 0;
+    if (o.write_lp != nullptr)
+        ok &= writable(lp, o.write_lp, false) && lpx_write_cpxlp(lp, o.write_lp) == 0;
     if (o.write_prob != nullptr) ok &= lpx_write_prob(lp, o.write_prob) == 0;
     return ok;
 }
