@@ -515,6 +515,10 @@ TEST(Ovxsol, InteriorWithoutAnAnswerEndsUndefined) {
     // A problem without rows: nothing to solve, nothing stored.
     std::string empty = dir.path("empty.lp");
     std::ofstream(empty) << "minimize\n z: x\nsubject to\nend\n";
+    // Input that cannot be read ends with the summary of the interior-point method too.
+    Outcome missing = ovxsol({"--interior", "/nonexistent/dir/x.mps"});
+    EXPECT_EQ(missing.status, 1) << missing.out;
+    EXPECT_EQ(summary_of(missing, true).status, "UNDEFINED") << missing.out;
     Outcome e = ovxsol({"--interior", "--output", dir.path("empty.ips"), empty});
     EXPECT_EQ(e.status, 1) << e.out;
     EXPECT_EQ(summary_of(e, true).status, "UNDEFINED") << e.out;
@@ -728,4 +732,33 @@ TEST(Ovxsol, ModelOptionsAndFailures) {
     EXPECT_EQ(summary_of(check).status, "OPTIMAL");
     Outcome nodata = ovxsol({bad, "--data", dir.path("none.dat")});
     EXPECT_EQ(nodata.status, 1);
+}
+
+// The statements after solve run with an optimal solution only; without one,
+// a note says so and the run ends as the solver left it.
+TEST(Ovxsol, StatementsAfterSolveNeedAnOptimalSolution) {
+    Scratch dir;
+    struct Case {
+        const char *name, *declaration, *objective, *status;
+    } cases[] = {
+        {"infeasible", "var x >= 0;", "minimize z: x;", "INFEASIBLE (FINAL)"},
+        {"unbounded", "var x >= 0;", "maximize z: x;", "UNBOUNDED"},
+        {"integer", "var x >= 0, integer;", "minimize z: x;", "INTEGER INFEASIBLE"},
+    };
+    for (const Case &c : cases) {
+        std::string file = dir.path(std::string(c.name) + ".mod");
+        std::ofstream(file) << c.declaration << "\n"
+                            << c.objective << "\n"
+                            << (std::string(c.name) == "unbounded" ? "s.t. c: x >= 1;\n"
+                                                                   : "s.t. c: x <= -1;\n")
+                            << "solve;\nprintf 'after solve\\n';\nend;\n";
+        Outcome r = ovxsol({file});
+        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
+        EXPECT_EQ(summary_of(r).status, c.status) << c.name << "\n" << r.out;
+        EXPECT_FALSE(contains(r.out, "after solve\n")) << c.name << "\n" << r.out;
+        EXPECT_TRUE(contains(
+            r.out, "\novxsol: no optimal solution; the statements after solve are not run\n"))
+            << c.name << "\n"
+            << r.out;
+    }
 }
