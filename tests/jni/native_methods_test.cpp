@@ -1,8 +1,8 @@
 // The solver, file and analysis methods of the binding against a stand-in for
 // the virtual machine.  The library keeps the problems of its Java objects to
 // itself, so this test compiles its own copy of the binding: it reaches the
-// problem behind a Java object, stores solutions there that no solver of this
-// version produces, and compares the methods with the library's routines.
+// problem behind a Java object, stores solutions there by hand, and compares
+// the methods with the library's routines.
 
 #include <algorithm>
 #include <cstdint>
