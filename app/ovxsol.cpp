@@ -6,10 +6,12 @@
 // and bound), write what was asked for, and end with one summary line.
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ovix.h"
 
@@ -29,7 +31,8 @@ more as free MPS if that fails; .lp CPLEX LP; .mod model):
   --cpxlp            CPLEX LP
   --prob             the plain text problem format of ovix
   --model            a model in the modeling language of ovix; the statements
-                     after its solve statement run with the solution found
+                     after its solve statement run with the solution found,
+                     when it is optimal
   --data F           read the data section of the model from F (a data section
                      in the model file is then ignored)
   --display F        write the output of the model's display and printf
@@ -322,8 +325,30 @@ bool can_open(const char *file) {
     return true;
 }
 
-// The solution a run leaves for the statements after a model's solve statement.
+// The solution a run produces: the one its listing, its summary and the
+// statements after a model's solve statement show.
 enum class Solution { Basic, Interior, Integer };
+
+// Whether the solver ran to its end, whatever it found: the interior-point
+// method may answer that there is no feasible primal or dual solution, the
+// presolver prove that there is no primal or no dual feasible one; every
+// other code stops a method short of an answer.
+bool ran_to_end(int ret, Solution solution) {
+    if (solution == Solution::Interior) return ret == LPX_E_OK || ret == LPX_E_NOFEAS;
+    return ret == LPX_E_OK || ret == LPX_E_NOPFS || ret == LPX_E_NODFS;
+}
+
+bool optimal(LPX *lp, Solution solution) {
+    switch (solution) {
+    case Solution::Basic:
+        return lpx_get_status(lp) == LPX_OPT;
+    case Solution::Interior:
+        return lpx_ipt_status(lp) == LPX_T_OPT;
+    case Solution::Integer:
+        return lpx_mip_status(lp) == LPX_I_OPT;
+    }
+    return false;
+}
 
 // The translator of a model, kept from reading the model until the
 // statements after its solve statement have run.
@@ -343,12 +368,11 @@ class ModelRun {
         return lpx_extract_prob(mpl_);
     }
     // Runs the statements after the solve statement with the solution the
-    // run produced; false if one of them failed.
+    // run produced, when it is optimal; false if one of them failed.
     bool postsolve(LPX *lp, Solution solution) {
         if (!mpl_has_solve_stmt(mpl_)) return true;
-        if (solution == Solution::Integer && lpx_mip_status(lp) != LPX_I_OPT &&
-            lpx_mip_status(lp) != LPX_I_FEAS) {
-            std::printf("ovxsol: no integer solution; the statements after solve are not run\n");
+        if (!optimal(lp, solution)) {
+            std::printf("ovxsol: no optimal solution; the statements after solve are not run\n");
             return true;
         }
         for (int j = 1; j <= lpx_get_num_cols(lp); j++) {
@@ -420,63 +444,130 @@ const char *status_text(int status) {
     }
 }
 
+// The MPS writers give a number at most 12 characters and at least six
+// significant digits, and end the process on one that does not fit: a
+// negative number with a three-digit negative exponent (-1.23457E-100).
+bool fits_mps(double x) {
+    char text[32];
+    return !(x < 0.0 && std::fabs(x) < 0.002 && std::snprintf(text, sizeof text, "%.5E", x) > 12);
+}
+
+// The first number that the MPS writers would have to write and cannot, if
+// any: a constraint coefficient, a bound, or the range of a double-bounded
+// row (ub - lb, or lb - ub when ub <= 0).  Objective coefficients below 1e-12
+// are written as 0, so all of them fit.
+bool mps_misfit(LPX *lp, double &misfit) {
+    int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
+    std::vector<int> ind(n + 1);
+    std::vector<double> val(n + 1);
+    auto check = [&misfit](double x) {
+        if (fits_mps(x)) return false;
+        misfit = x;
+        return true;
+    };
+    for (int i = 1; i <= m; i++) {
+        int type;
+        double lb, ub;
+        lpx_get_row_bnds(lp, i, &type, &lb, &ub);
+        if (check(lb) || check(ub)) return true;
+        if (type == LPX_DB && check(ub > 0.0 ? ub - lb : lb - ub)) return true;
+        int len = lpx_get_mat_row(lp, i, ind.data(), val.data());
+        for (int t = 1; t <= len; t++)
+            if (check(val[t])) return true;
+    }
+    for (int j = 1; j <= n; j++)
+        if (check(lpx_get_col_lb(lp, j)) || check(lpx_get_col_ub(lp, j))) return true;
+    return false;
+}
+
+// Whether the MPS (mps set) or CPLEX LP writer can write the problem to
+// fname; if not, says why.  They end the process on a problem without rows
+// or columns, the MPS writers also on a number that does not fit.
+bool writable(LPX *lp, const char *fname, bool mps) {
+    double misfit;
+    if (lpx_get_num_rows(lp) == 0 || lpx_get_num_cols(lp) == 0)
+        std::printf("ovxsol: cannot write `%s': the problem has no rows or no columns\n", fname);
+    else if (mps && mps_misfit(lp, misfit))
+        std::printf("ovxsol: cannot write `%s': %g does not fit in the 12 characters of an MPS "
+                    "number\n",
+                    fname, misfit);
+    else
+        return true;
+    return false;
+}
+
 // Writes the problem in every form asked for; false if any write failed.
 bool write_problem(LPX *lp, const Options &o) {
     bool ok = true;
     if (o.print_prob != nullptr) ok &= lpx_print_prob(lp, o.print_prob) == 0;
-    if (o.write_mps != nullptr) ok &= lpx_write_mps(lp, o.write_mps) == 0;
-    if (o.write_freemps != nullptr) ok &= lpx_write_freemps(lp, o.write_freemps) == 0;
-    if (o.write_lp != nullptr) ok &= lpx_write_cpxlp(lp, o.write_lp) == 0;
+    if (o.write_mps != nullptr)
+        ok &= writable(lp, o.write_mps, true) && lpx_write_mps(lp, o.write_mps) == 0;
+    if (o.write_freemps != nullptr)
+        ok &= writable(lp, o.write_freemps, true) && lpx_write_freemps(lp, o.write_freemps) == 0;
+    if (o.write_lp != nullptr)
+        ok &= writable(lp, o.write_lp, false) && lpx_write_cpxlp(lp, o.write_lp) == 0;
     if (o.write_prob != nullptr) ok &= lpx_write_prob(lp, o.write_prob) == 0;
     return ok;
 }
 
-bool write_results(LPX *lp, const Options &o, bool mip) {
+// Writes the listing of the solution and, of a basic one, the sensitivity
+// report and the basis (--bounds and --write-bas do not go with --interior).
+bool write_results(LPX *lp, const Options &o, Solution solution) {
     bool ok = true;
-    if (o.output != nullptr)
-        ok &= (mip ? lpx_print_mip(lp, o.output) : lpx_print_sol(lp, o.output)) == 0;
+    if (o.output != nullptr) {
+        int ret = solution == Solution::Integer    ? lpx_print_mip(lp, o.output)
+                  : solution == Solution::Interior ? lpx_print_ips(lp, o.output)
+                                                   : lpx_print_sol(lp, o.output);
+        ok &= ret == 0;
+    }
     if (o.bounds != nullptr) ok &= lpx_print_sens_bnds(lp, o.bounds) == 0;
     if (o.write_bas != nullptr) ok &= lpx_write_bas(lp, o.write_bas) == 0;
     return ok;
 }
 
-void print_interior_summary(LPX *lp, double seconds) {
-    std::printf("ovxsol: status = %s; objective = %.15g; time = %.3f s\n",
-                lpx_ipt_status(lp) == LPX_T_OPT ? "OPTIMAL" : "UNDEFINED", lpx_ipt_obj_val(lp),
-                seconds);
+// The generic status of the basic solution; what the presolver proves (ret,
+// the result of lpx_simplex) counts though it stores no solution then.
+int lp_status(LPX *lp, int ret) {
+    if (ret == LPX_E_NOPFS) return LPX_NOFEAS;
+    if (ret == LPX_E_NODFS) return LPX_UNBND;
+    return lpx_get_status(lp);
 }
 
-// For a MIP the status and objective are those of the integer solution; what
-// the presolver proves (ret, the result of lpx_simplex) is told even though
-// it stores no solution.
-void print_summary(LPX *lp, bool mip, int ret, double seconds) {
+// The last line of every run that read its input (lp null when it could not).
+void print_summary(LPX *lp, Solution solution, int ret, double seconds) {
     const char *status = "UNDEFINED";
-    int iterations = 0;
     double objective = 0.0;
     if (lp != nullptr) {
-        status = mip ? mip_status_text(lpx_mip_status(lp)) : status_text(lpx_get_status(lp));
-        objective = mip ? lpx_mip_obj_val(lp) : lpx_get_obj_val(lp);
-        iterations = lpx_get_int_parm(lp, LPX_K_ITCNT);
+        switch (solution) {
+        case Solution::Basic:
+            status = status_text(lp_status(lp, ret));
+            objective = lpx_get_obj_val(lp);
+            break;
+        case Solution::Interior:
+            status = optimal(lp, solution) ? "OPTIMAL" : "UNDEFINED";
+            objective = lpx_ipt_obj_val(lp);
+            break;
+        case Solution::Integer:
+            status = mip_status_text(lpx_mip_status(lp));
+            objective = lpx_mip_obj_val(lp);
+            break;
+        }
     }
-    if (!mip && ret == LPX_E_NOPFS) status = status_text(LPX_NOFEAS);
-    if (!mip && ret == LPX_E_NODFS) status = status_text(LPX_UNBND);
-    std::printf("ovxsol: status = %s; objective = %.15g; iterations = %d; time = %.3f s\n", status,
-                objective, iterations, seconds);
+    if (solution == Solution::Interior) {
+        std::printf("ovxsol: status = %s; objective = %.15g; time = %.3f s\n", status, objective,
+                    seconds);
+    } else {
+        int iterations = lp != nullptr ? lpx_get_int_parm(lp, LPX_K_ITCNT) : 0;
+        std::printf("ovxsol: status = %s; objective = %.15g; iterations = %d; time = %.3f s\n",
+                    status, objective, iterations, seconds);
+    }
 }
 
 // Branch and bound from the LP relaxation just solved; returns the code of
 // the last solver that ran.
 int solve_mip(LPX *lp, int ret) {
-    int status;
-    if (ret == LPX_E_OK)
-        status = lpx_get_status(lp);
-    else if (ret == LPX_E_NOPFS) // proved by the presolver, which stores no solution
-        status = LPX_NOFEAS;
-    else if (ret == LPX_E_NODFS)
-        status = LPX_UNBND;
-    else
-        return ret;
-    switch (status) {
+    if (!ran_to_end(ret, Solution::Basic)) return ret;
+    switch (lp_status(lp, ret)) {
     case LPX_OPT:
         return lpx_integer(lp);
     case LPX_NOFEAS:
@@ -495,13 +586,14 @@ int run(const Options &o) {
     ModelRun model;
     LPX *lp = read_problem(o, model);
     if (lp == nullptr) {
-        print_summary(nullptr, false, LPX_E_FAULT, 0.0);
+        print_summary(nullptr, o.interior ? Solution::Interior : Solution::Basic, LPX_E_FAULT, 0.0);
         return 1;
     }
     bool has_int = lpx_get_class(lp) == LPX_MIP && lpx_get_num_int(lp) > 0;
     bool mip = has_int && o.mip != MipMode::NoMip;
     if (o.mip == MipMode::Mip && !has_int)
         std::printf("ovxsol: the problem has no integer columns; it is solved as an LP\n");
+    Solution solution = o.interior ? Solution::Interior : mip ? Solution::Integer : Solution::Basic;
     // MPS and basis files keep the problem's own names where they fit, so that
     // a basis written here can be read back with the same problem file.
     lpx_set_int_parm(lp, LPX_K_MPSORIG, 1);
@@ -521,51 +613,40 @@ int run(const Options &o) {
     if (o.btrack >= 0) lpx_set_int_parm(lp, LPX_K_BTRACK, o.btrack);
 
     auto start = std::chrono::steady_clock::now();
-    auto elapsed = [start]() {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
     int ret = LPX_E_FAULT;
     bool started = true;
     if (o.interior) {
         if (mip) std::printf("ovxsol: --interior solves the LP relaxation of the MIP only\n");
         if (!o.noscale) lpx_scale_prob(lp);
         ret = lpx_interior(lp);
-        double seconds = elapsed();
-        if (ret != LPX_E_FAULT && o.output != nullptr) ok &= lpx_print_ips(lp, o.output) == 0;
-        if (o.format == Format::Model && ret == LPX_E_OK)
-            ok &= model.postsolve(lp, Solution::Interior);
-        print_interior_summary(lp, seconds);
-        lpx_delete_prob(lp);
-        // No feasible primal or dual solution is the method's own answer; the
-        // other outcomes stop it short of one.
-        return (ret == LPX_E_OK || ret == LPX_E_NOFEAS) && ok ? 0 : 1;
+    } else {
+        // With the presolver, scaling and the starting basis are those of the
+        // reduced problem, made on the presolved path.
+        if (!o.presol) {
+            if (!o.noscale) lpx_scale_prob(lp);
+            // The advanced basis needs rows and columns; without them the
+            // simplex method reports the empty problem.
+            bool empty = lpx_get_num_rows(lp) == 0 || lpx_get_num_cols(lp) == 0;
+            if (o.read_bas != nullptr)
+                started = lpx_read_bas(lp, o.read_bas) == 0;
+            else if (o.std_basis || empty)
+                lpx_std_basis(lp);
+            else
+                lpx_adv_basis(lp);
+        }
+        if (started) ret = lpx_simplex(lp);
+        // The relaxation leaves what remains of TMLIM to branch and bound.
+        if (started && mip) ret = solve_mip(lp, ret);
     }
-    // With the presolver, scaling and the starting basis are those of the
-    // reduced problem, made on the presolved path.
-    if (!o.presol) {
-        if (!o.noscale) lpx_scale_prob(lp);
-        // The advanced basis needs rows and columns; without them the simplex
-        // method reports the empty problem.
-        bool empty = lpx_get_num_rows(lp) == 0 || lpx_get_num_cols(lp) == 0;
-        if (o.read_bas != nullptr)
-            started = lpx_read_bas(lp, o.read_bas) == 0;
-        else if (o.std_basis || empty)
-            lpx_std_basis(lp);
-        else
-            lpx_adv_basis(lp);
-    }
-    if (started) ret = lpx_simplex(lp);
-    // The relaxation leaves what remains of TMLIM to branch and bound.
-    if (started && mip) ret = solve_mip(lp, ret);
-    double seconds = elapsed();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // After a limit the solution and basis reached so far are still worth having.
-    if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o, mip);
-    if (o.format == Format::Model && ret == LPX_E_OK)
-        ok &= model.postsolve(lp, mip ? Solution::Integer : Solution::Basic);
-    print_summary(lp, mip, ret, seconds);
+    if (started && ret != LPX_E_FAULT) ok &= write_results(lp, o, solution);
+    bool finished = ran_to_end(ret, solution);
+    if (o.format == Format::Model && finished) ok &= model.postsolve(lp, solution);
+    print_summary(lp, solution, ret, seconds);
     lpx_delete_prob(lp);
-    bool finished = ret == LPX_E_OK || ret == LPX_E_NOPFS || ret == LPX_E_NODFS;
     return finished && ok ? 0 : 1;
 }
 

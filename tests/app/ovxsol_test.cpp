@@ -324,6 +324,58 @@ TEST(Ovxsol, ProblemWithoutRowsEndsWithTheSummary) {
     }
 }
 
+// The MPS and CPLEX LP writers end the process on a problem without rows or
+// columns, and the MPS writers on a number their 12 characters cannot hold
+// (a negative one below 1e-99 in magnitude): ovxsol refuses to write such a
+// problem, says why, and goes on to solve it.
+TEST(Ovxsol, ProblemsTheWritersCannotWriteAreRefused) {
+    Scratch dir;
+    std::string norows = dir.path("norows.lp"), coef = dir.path("coef.lp");
+    std::string bound = dir.path("bound.lp"), range = dir.path("range.mps");
+    std::ofstream(norows) << "Minimize\n obj: x\nSubject To\nBounds\n 1 <= x <= 3\nEnd\n";
+    std::ofstream(coef) << "Minimize\n obj: x + y\nSubject To\n c: x - 1e-120 y >= 1\nEnd\n";
+    std::ofstream(bound) << "Minimize\n obj: x + y\nSubject To\n c: x + y >= 1\n"
+                            "Bounds\n -1e-200 <= y <= 5\nEnd\n";
+    // The row's bounds -1.0000000001e-90 and -1e-90 fit; the range written
+    // for it, their difference, does not.
+    std::ofstream(range) << "NAME RANGE\nROWS\n N obj\n L c\n G d\nCOLUMNS\n"
+                            " x obj 1 c 1\n x d 1\nRHS\n rhs c -1e-90 d -1\n"
+                            "RANGES\n rng c 1e-100\nENDATA\n";
+    const std::string no_rows = "the problem has no rows or no columns";
+    struct Case {
+        std::string file, option, reason;
+    } cases[] = {
+        {norows, "--write-mps", no_rows},
+        {norows, "--write-freemps", no_rows},
+        {norows, "--write-lp", no_rows},
+        {coef, "--write-mps", "-1e-120 does not fit in the 12 characters of an MPS number"},
+        {coef, "--write-freemps", "-1e-120 does not fit in the 12 characters of an MPS number"},
+        {bound, "--write-mps", "-1e-200 does not fit in the 12 characters of an MPS number"},
+        {range, "--write-freemps", "-1e-100 does not fit in the 12 characters of an MPS number"},
+    };
+    for (const Case &c : cases) {
+        std::string out = dir.path("written");
+        std::vector<std::string> args = {c.option, out, c.file};
+        if (c.file == range) args.insert(args.begin(), "--freemps");
+        Outcome r = ovxsol(args);
+        std::string what = c.file + " " + c.option;
+        EXPECT_EQ(r.status, 1) << what << "\n" << r.out;
+        EXPECT_TRUE(contains(r.out, "\novxsol: cannot write `" + out + "': " + c.reason + "\n"))
+            << what << "\n"
+            << r.out;
+        EXPECT_TRUE(summary_of(r).parsed) << what << "\n" << r.out;
+        EXPECT_FALSE(std::ifstream(out).good()) << what;
+        EXPECT_EQ(r.err, "") << what;
+    }
+    // What does fit is written, and the numbers that do not fit MPS fit CPLEX LP.
+    Outcome lp = ovxsol({"--write-lp", dir.path("coef.out.lp"), coef});
+    EXPECT_EQ(lp.status, 0) << lp.out;
+    EXPECT_EQ(summary_of(lp).status, "OPTIMAL");
+    Outcome fits = ovxsol({"--write-mps", dir.path("fits.mps"), example("diet.mps")});
+    EXPECT_EQ(fits.status, 0) << fits.out;
+    EXPECT_FALSE(contains(fits.out, "cannot write")) << fits.out;
+}
+
 TEST(Ovxsol, FailedBasisReadOrOutputWriteEndsWithStatus1) {
     const std::string nowhere = "/nonexistent/dir/";
     struct Case {
@@ -463,6 +515,10 @@ TEST(Ovxsol, InteriorWithoutAnAnswerEndsUndefined) {
     // A problem without rows: nothing to solve, nothing stored.
     std::string empty = dir.path("empty.lp");
     std::ofstream(empty) << "minimize\n z: x\nsubject to\nend\n";
+    // Input that cannot be read ends with the summary of the interior-point method too.
+    Outcome missing = ovxsol({"--interior", "/nonexistent/dir/x.mps"});
+    EXPECT_EQ(missing.status, 1) << missing.out;
+    EXPECT_EQ(summary_of(missing, true).status, "UNDEFINED") << missing.out;
     Outcome e = ovxsol({"--interior", "--output", dir.path("empty.ips"), empty});
     EXPECT_EQ(e.status, 1) << e.out;
     EXPECT_EQ(summary_of(e, true).status, "UNDEFINED") << e.out;
@@ -676,4 +732,33 @@ TEST(Ovxsol, ModelOptionsAndFailures) {
     EXPECT_EQ(summary_of(check).status, "OPTIMAL");
     Outcome nodata = ovxsol({bad, "--data", dir.path("none.dat")});
     EXPECT_EQ(nodata.status, 1);
+}
+
+// The statements after solve run with an optimal solution only; without one,
+// a note says so and the run ends as the solver left it.
+TEST(Ovxsol, StatementsAfterSolveNeedAnOptimalSolution) {
+    Scratch dir;
+    struct Case {
+        const char *name, *declaration, *objective, *status;
+    } cases[] = {
+        {"infeasible", "var x >= 0;", "minimize z: x;", "INFEASIBLE (FINAL)"},
+        {"unbounded", "var x >= 0;", "maximize z: x;", "UNBOUNDED"},
+        {"integer", "var x >= 0, integer;", "minimize z: x;", "INTEGER INFEASIBLE"},
+    };
+    for (const Case &c : cases) {
+        std::string file = dir.path(std::string(c.name) + ".mod");
+        std::ofstream(file) << c.declaration << "\n"
+                            << c.objective << "\n"
+                            << (std::string(c.name) == "unbounded" ? "s.t. c: x >= 1;\n"
+                                                                   : "s.t. c: x <= -1;\n")
+                            << "solve;\nprintf 'after solve\\n';\nend;\n";
+        Outcome r = ovxsol({file});
+        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
+        EXPECT_EQ(summary_of(r).status, c.status) << c.name << "\n" << r.out;
+        EXPECT_FALSE(contains(r.out, "after solve\n")) << c.name << "\n" << r.out;
+        EXPECT_TRUE(contains(
+            r.out, "\novxsol: no optimal solution; the statements after solve are not run\n"))
+            << c.name << "\n"
+            << r.out;
+    }
 }

@@ -1,8 +1,8 @@
 // The solver, file and analysis methods of the binding against a stand-in for
 // the virtual machine.  The library keeps the problems of its Java objects to
 // itself, so this test compiles its own copy of the binding: it reaches the
-// problem behind a Java object, stores solutions there that no solver of this
-// version produces, and compares the methods with the library's routines.
+// problem behind a Java object, stores solutions there by hand, and compares
+// the methods with the library's routines.
 
 #include <algorithm>
 #include <cstdint>
@@ -371,6 +371,45 @@ TEST_P(TableauTest, MethodsAgreeWithTheLibrary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Netlib, TableauTest, ::testing::Values("afiro", "boeing1"));
+
+// afiro has 28 rows (the objective row among them) and 32 columns, so an array sized for the one
+// count and used where the library writes the other is caught.
+TEST_F(NativeMethodsTest, ArraysShorterThanWhatTheLibraryTouchesAreRefused) {
+    jobject obj = solved("afiro");
+    ASSERT_NE(obj, nullptr);
+    LPX *lp = problem(obj);
+    int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
+    ASSERT_EQ(m, 28);
+    ASSERT_EQ(n, 32);
+    int basic = 0, nonbasic = 0; // the first variable of each kind
+    for (int k = 1; k <= m + n; k++) {
+        int stat = k <= m ? lpx_get_row_stat(lp, k) : lpx_get_col_stat(lp, k - m);
+        int &first = stat == LPX_BS ? basic : nonbasic;
+        if (first == 0) first = k;
+    }
+    ASSERT_GT(basic, 0);
+    ASSERT_GT(nonbasic, 0);
+    jintArray rows_i = int_array(m + 1), cols_i = int_array(n + 1), one_i = int_array(2);
+    jdoubleArray rows_d = double_array(m + 1), cols_d = double_array(n + 1);
+    jdoubleArray one_d = double_array(2);
+    ints(one_i)[1] = 1;
+    doubles(one_d)[1] = 1.0;
+    EXPECT_FAULT(Java_org_nalo_ovix_OvixSolver_evalTabRow(&env_, obj, basic, rows_i, cols_d),
+                 "evalTabRow: ind has length 29; length 33 required");
+    EXPECT_FAULT(Java_org_nalo_ovix_OvixSolver_evalTabCol(&env_, obj, nonbasic, rows_i, one_d),
+                 "evalTabCol: val has length 2; length 29 required");
+    // A form of one term may come back with as many terms as there are columns.
+    EXPECT_FAULT(Java_org_nalo_ovix_OvixSolver_transformRow(&env_, obj, 1, one_i, one_d),
+                 "transformRow: ind has length 2; length 33 required");
+    EXPECT_FAULT(Java_org_nalo_ovix_OvixSolver_transformRow(&env_, obj, 1, cols_i, rows_d),
+                 "transformRow: val has length 29; length 33 required");
+    EXPECT_FAULT(Java_org_nalo_ovix_OvixSolver_transformCol(&env_, obj, 1, one_i, rows_d),
+                 "transformCol: ind has length 2; length 29 required");
+    EXPECT_FAULT(Java_org_nalo_ovix_OvixSolver_primRatioTest(&env_, obj, 2, cols_i, one_d, 1, 1e-6),
+                 "primRatioTest: val has length 2; length 3 required");
+    EXPECT_FAULT(Java_org_nalo_ovix_OvixSolver_dualRatioTest(&env_, obj, 2, one_i, cols_d, 1, 1e-6),
+                 "dualRatioTest: ind has length 2; length 3 required");
+}
 
 TEST_F(NativeMethodsTest, CheckKktCopiesEveryMemberIntoItsField) {
     // min 100 x2 with r1 = x1 <= 0, r2 = x2 <= 99.9, x >= 0: rows basic,

@@ -828,7 +828,9 @@ public class OvixSolver implements AutoCloseable {
 
     /**
      * Writes the problem to a file in fixed MPS format (parameters {@link #LPX_K_MPSINFO} to
-     * {@link #LPX_K_MPSSKIP}).
+     * {@link #LPX_K_MPSSKIP}). A problem without rows or columns, or with a number that does
+     * not fit the 12 characters of an MPS field (a negative one below 1e-99 in magnitude), is
+     * a fatal error.
      *
      * @param fname the file name, not null
      * @return true on success, false when the file cannot be created or written
@@ -836,7 +838,8 @@ public class OvixSolver implements AutoCloseable {
     public native boolean writeMps(String fname);
 
     /**
-     * Writes the problem to a file in free MPS format.
+     * Writes the problem to a file in free MPS format, under the same conditions as
+     * {@link #writeMps(String)}.
      *
      * @param fname the file name, not null
      * @return true on success, false when the file cannot be created or written
@@ -844,7 +847,8 @@ public class OvixSolver implements AutoCloseable {
     public native boolean writeFreemps(String fname);
 
     /**
-     * Writes the problem to a file in CPLEX LP format.
+     * Writes the problem to a file in CPLEX LP format. A problem without rows or columns is a
+     * fatal error.
      *
      * @param fname the file name, not null
      * @return true on success, false when the file cannot be created or written
@@ -852,7 +856,8 @@ public class OvixSolver implements AutoCloseable {
     public native boolean writeCpxlp(String fname);
 
     /**
-     * Writes the row and column statuses to a basis file (fixed MPS cards).
+     * Writes the row and column statuses to a basis file (fixed MPS cards). A problem without
+     * rows or columns is a fatal error.
      *
      * @param fname the file name, not null
      * @return true on success, false when the file cannot be created or written
@@ -1146,7 +1151,9 @@ public class OvixSolver implements AutoCloseable {
 
     /**
      * Computes the row of the simplex table of a basic variable: x_k as a combination of the
-     * non-basic variables.
+     * non-basic variables. Variables are numbered 1..m for rows and m+1..m+n for columns; this
+     * method and the five after it need a valid basis factorization (after {@link #simplex()}
+     * or {@link #warmUp()}), and end the process without one.
      *
      * @param k the basic variable
      * @param ind receives the non-basic variables in ind[1..len]; length at least n + 1
