@@ -150,6 +150,9 @@ struct SameShape {
 };
 void expect_same(LPX *a, LPX *b, const SameShape &how);
 
+// b is the copy of a that the plain text writer and reader made.
+void expect_plain_text_copy(LPX *a, LPX *b);
+
 // ------------------------------------------------------------ the target
 
 struct ProblemFormat {
