@@ -100,14 +100,18 @@ void expect_same(LPX *a, LPX *b, const SameShape &how) {
     }
 }
 
+void expect_same_names(LPX *a, LPX *b, std::string (*written)(const char *)) {
+    expect_name("problem", 0, written(lpx_get_prob_name(a)), lpx_get_prob_name(b));
+    expect_name("objective", 0, written(lpx_get_obj_name(a)), lpx_get_obj_name(b));
+    for (int i = 1; i <= lpx_get_num_rows(a); i++)
+        expect_name("row", i, written(lpx_get_row_name(a, i)), lpx_get_row_name(b, i));
+    for (int j = 1; j <= lpx_get_num_cols(a); j++)
+        expect_name("column", j, written(lpx_get_col_name(a, j)), lpx_get_col_name(b, j));
+}
+
 void expect_plain_text_copy(LPX *a, LPX *b) {
     expect_same(a, b, SameShape{}); // every number written exactly
-    expect_name("problem", 0, plain_text_name(lpx_get_prob_name(a)), lpx_get_prob_name(b));
-    expect_name("objective", 0, plain_text_name(lpx_get_obj_name(a)), lpx_get_obj_name(b));
-    for (int i = 1; i <= lpx_get_num_rows(a); i++)
-        expect_name("row", i, plain_text_name(lpx_get_row_name(a, i)), lpx_get_row_name(b, i));
-    for (int j = 1; j <= lpx_get_num_cols(a); j++)
-        expect_name("column", j, plain_text_name(lpx_get_col_name(a, j)), lpx_get_col_name(b, j));
+    expect_same_names(a, b, plain_text_name);
 }
 
 int run_problem_reader(const ProblemFormat &format, const uint8_t *data, size_t size) {

@@ -150,6 +150,10 @@ struct SameShape {
 };
 void expect_same(LPX *a, LPX *b, const SameShape &how);
 
+// The names of b are those of a as written(): the problem's, the
+// objective's, every row's and column's.
+void expect_same_names(LPX *a, LPX *b, std::string (*written)(const char *) = text);
+
 // b is the copy of a that the plain text writer and reader made.
 void expect_plain_text_copy(LPX *a, LPX *b);
 

@@ -251,21 +251,11 @@ void check_name_form(const char *what, int k, const std::string &name,
              count, base.c_str(), known->second);
 }
 
+// The bound types of the translator and of the problem object come in the
+// same order.
 int lpx_type(int mpl_type) {
-    switch (mpl_type) {
-    case MPL_FR:
-        return LPX_FR;
-    case MPL_LO:
-        return LPX_LO;
-    case MPL_UP:
-        return LPX_UP;
-    case MPL_DB:
-        return LPX_DB;
-    case MPL_FX:
-        return LPX_FX;
-    default:
-        fail("bound type %d", mpl_type);
-    }
+    if (!(MPL_FR <= mpl_type && mpl_type <= MPL_FX)) fail("bound type %d", mpl_type);
+    return LPX_FR + (mpl_type - MPL_FR);
 }
 
 // The bounds a row or column of the translator gets in the problem object:
@@ -406,17 +396,6 @@ void store_values(MPL *mpl, LPX *lp, uint32_t hash) {
         const double value[] = {b.lb, b.ub, 0.0, static_cast<double>(j), -0.5 * j};
         mpl_put_col_value(mpl, j, value[pick]);
     }
-}
-
-// Names in the problem read back: the problem itself and lpx_read_model's
-// copy of it have the same names.
-void expect_same_names(LPX *a, LPX *b) {
-    expect_name("problem", 0, text(lpx_get_prob_name(a)), lpx_get_prob_name(b));
-    expect_name("objective", 0, text(lpx_get_obj_name(a)), lpx_get_obj_name(b));
-    for (int i = 1; i <= lpx_get_num_rows(a); i++)
-        expect_name("row", i, text(lpx_get_row_name(a, i)), lpx_get_row_name(b, i));
-    for (int j = 1; j <= lpx_get_num_cols(a); j++)
-        expect_name("column", j, text(lpx_get_col_name(a, j)), lpx_get_col_name(b, j));
 }
 
 // ------------------------------------------------------------ the runs
