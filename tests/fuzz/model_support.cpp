@@ -27,7 +27,7 @@ namespace {
 
 // How often the bounds are looked at while a translation runs, in time of
 // the processor spent by this thread (so that a busy machine stops nothing).
-constexpr long kTickNs = 10 * 1000 * 1000;
+constexpr long kTickNs = 5 * 1000 * 1000;
 
 // The translation being watched (null: none) and what the watch has found.
 MPL *volatile watched = nullptr;

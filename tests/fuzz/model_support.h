@@ -15,9 +15,11 @@
 //    product built whole): the allocation past it is refused by the
 //    library's memory limit, and the input ends there with the whole library
 //    environment released (lib_free_env), nothing of it checked.
-// An input stopped by either is not added to the corpus.  lpx_read_model
-// runs only after a step-by-step run that stayed within the bounds: the
-// translation is deterministic, so it does the same work.
+// An input stopped by either returns -1, which asks libFuzzer to leave it
+// out of the corpus (the libFuzzer of clang 14 keeps it all the same; the
+// bounds are low so that such inputs stay cheap to run again).
+// lpx_read_model runs only after a step-by-step run that stayed within the
+// bounds: the translation is deterministic, so it does the same work.
 
 #ifndef OVIX_TESTS_FUZZ_MODEL_SUPPORT_H
 #define OVIX_TESTS_FUZZ_MODEL_SUPPORT_H
@@ -26,9 +28,9 @@
 
 namespace ovx_fuzz {
 
-constexpr double kTimeBudget = 0.25;
-constexpr int kSoftMemory = 32 << 20;
-constexpr int kHardMemory = 96 << 20;
+constexpr double kTimeBudget = 0.1;
+constexpr int kSoftMemory = 8 << 20;
+constexpr int kHardMemory = 24 << 20;
 
 // The model text, and the text of a separate data file when has_data is set
 // (the model's own data section is then skipped, as lpx_read_model does).
