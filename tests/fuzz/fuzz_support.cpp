@@ -12,11 +12,6 @@ namespace {
 
 char last[4096];
 
-int keep_last(void *, const char *msg) {
-    std::snprintf(last, sizeof last, "%s", msg);
-    return 1;
-}
-
 using Entries = std::vector<std::pair<int, double>>;
 
 Entries row_entries(LPX *lp, int i, const int *map_col) {
@@ -48,6 +43,11 @@ std::string plain_text_name(const char *s) {
 }
 
 } // namespace
+
+int keep_last(void *, const char *msg) {
+    std::snprintf(last, sizeof last, "%s", msg);
+    return 1;
+}
 
 void install_hooks() {
     lib_set_print_hook(nullptr, keep_last);

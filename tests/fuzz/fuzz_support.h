@@ -68,6 +68,8 @@ class Scratch {
 // last one is kept for the text of a failed check; fatal errors abort.
 void install_hooks();
 const char *last_message();
+// The print hook that install_hooks sets.
+int keep_last(void *info, const char *msg);
 
 // The library's memory and file table at the start of an input; check()
 // fails unless both are back there.

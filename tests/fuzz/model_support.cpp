@@ -158,6 +158,30 @@ bool within_limit(Call call) {
     return true;
 }
 
+// ------------------------------------------------------------ messages
+
+// The messages of the library while a run records them, up to a size past
+// which the recording is given up.
+constexpr size_t kMaxRecording = 1 << 22;
+
+struct Recording {
+    bool on = false, full = false;
+    std::string text;
+    void start() {
+        text.clear();
+        full = false;
+        on = true;
+    }
+} recording;
+
+int record_message(void *info, const char *msg) {
+    if (recording.on && !recording.full) {
+        recording.full = recording.text.size() > kMaxRecording;
+        recording.text.append(msg).push_back('\n');
+    }
+    return keep_last(info, msg);
+}
+
 // ------------------------------------------------------------ the checks
 
 std::string read_file(const char *path) {
@@ -401,27 +425,36 @@ void store_values(MPL *mpl, LPX *lp, uint32_t hash) {
 // ------------------------------------------------------------ the runs
 
 struct Files {
-    const char *model, *data, *output, *output2, *copy;
+    // the output file of both ways (the messages name it)
+    const char *model, *data, *output, *copy;
 };
 
 // The step by step run, as far as the model goes.
 struct DriverRun {
-    bool released = false; // the hard limit was reached: nothing of the run is left
-    int state = 0;         // after generation
-    LPX *lp = nullptr;     // the problem generated, when it was
-    std::string output;    // the display and printf output of generation
+    bool released = false;  // the hard limit was reached: nothing of the run is left
+    int state = 0;          // after generation
+    LPX *lp = nullptr;      // the problem generated, when it was
+    bool to_stdout = false; // display and printf output went to the standard output
+    std::string output;     // the display and printf output of generation
+    std::string messages;   // the messages up to the end of generation
+    bool all_messages = false;
 };
 
 void run_driver(const ModelInput &in, const Files &files, uint32_t hash, DriverRun &run) {
     MPL *mpl = mpl_initialize();
     int state = 0;
+    const char *output = run.to_stdout ? nullptr : files.output;
+    recording.start();
     watch(mpl);
     bool kept = within_limit([&] { state = mpl_read_model(mpl, files.model, in.has_data); });
     if (kept && in.has_data && state == 1 && !over_bound)
         kept = within_limit([&] { state = mpl_read_data(mpl, files.data); });
     if (kept && (state == 1 || state == 2) && !over_bound)
-        kept = within_limit([&] { state = mpl_generate(mpl, files.output); });
+        kept = within_limit([&] { state = mpl_generate(mpl, output); });
     unwatch();
+    recording.on = false;
+    run.messages = recording.text;
+    run.all_messages = !recording.full;
     if (!kept) {
         run.released = true;
         return;
@@ -430,7 +463,7 @@ void run_driver(const ModelInput &in, const Files &files, uint32_t hash, DriverR
     if (state == 3 && !over_bound) {
         run.lp = lpx_extract_prob(mpl);
         check_extracted(mpl, run.lp, files.model);
-        run.output = read_file(files.output);
+        if (!run.to_stdout) run.output = read_file(files.output);
         store_values(mpl, run.lp, hash);
         bool solve = mpl_has_solve_stmt(mpl) != 0;
         watch(mpl);
@@ -454,9 +487,10 @@ void run_driver(const ModelInput &in, const Files &files, uint32_t hash, DriverR
 
 int run_model_translation(const ModelInput &in) {
     install_hooks();
+    lib_set_print_hook(nullptr, record_message);
     lib_set_fault_hook(nullptr, fault_hook);
-    static Scratch model("model"), data("data"), output("output"), output2("output2"), copy("copy");
-    const Files files{model.path(), data.path(), output.path(), output2.path(), copy.path()};
+    static Scratch model("model"), data("data"), output("output"), copy("copy");
+    const Files files{model.path(), data.path(), output.path(), copy.path()};
     Balance balance;
     model.write(in.model, in.model_size);
     if (in.has_data) data.write(in.data, in.data_size);
@@ -465,6 +499,7 @@ int run_model_translation(const ModelInput &in) {
     start_bounds();
     tally.inputs++;
     DriverRun run;
+    run.to_stdout = (hash >> 31) != 0;
     run_driver(in, files, hash, run);
     if (run.released) {
         tally.released++;
@@ -478,19 +513,27 @@ int run_model_translation(const ModelInput &in) {
     }
 
     LPX *lp = nullptr;
+    recording.start();
     if (!within_limit([&] {
-            lp = lpx_read_model(files.model, in.has_data ? files.data : nullptr, files.output2);
+            lp = lpx_read_model(files.model, in.has_data ? files.data : nullptr,
+                                run.to_stdout ? nullptr : files.output);
         })) {
         tally.released++;
         return -1;
     }
+    recording.on = false;
     if ((lp != nullptr) != (run.state == 3))
         fail("lpx_read_model %s where the driver routines reached state %d: %s",
              lp != nullptr ? "succeeded" : "failed", run.state, last_message());
+    // the same messages, and after a success those of the extraction
+    if (run.all_messages && !recording.full &&
+        (lp != nullptr ? recording.text.compare(0, run.messages.size(), run.messages) != 0
+                       : recording.text != run.messages))
+        fail("lpx_read_model printed other messages than the driver routines");
     if (lp != nullptr) {
         expect_same(run.lp, lp, SameShape{});
         expect_same_names(run.lp, lp);
-        if (read_file(files.output2) != run.output)
+        if (!run.to_stdout && read_file(files.output) != run.output)
             fail("lpx_read_model wrote other display and printf output than mpl_generate");
         lpx_delete_prob(lp);
         if (lpx_write_prob(run.lp, files.copy) != 0) fail("the writer failed: %s", last_message());

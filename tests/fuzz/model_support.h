@@ -43,8 +43,10 @@ struct ModelInput {
 };
 
 // Translates the input both ways and checks: no fatal error, memory and
-// files of the library back where they were, the same outcome, problem and
-// display output both ways; when the model is generated, the problem object
+// files of the library back where they were, the same outcome, messages,
+// problem and display output both ways (the output goes to files, or for
+// half of the inputs, by their hash, to the standard output, that is to the
+// print hook with the messages); when the model is generated, the problem object
 // against the driver's queries of rows and columns, its names of the form
 // name[s1,...] and its copy through the plain text format; the post-solve
 // phase after column values are stored.  Returns -1 for an input stopped by
