@@ -518,6 +518,7 @@ int run_model_translation(const ModelInput &in) {
             lp = lpx_read_model(files.model, in.has_data ? files.data : nullptr,
                                 run.to_stdout ? nullptr : files.output);
         })) {
+        recording.on = false;
         tally.released++;
         return -1;
     }
