@@ -12,11 +12,6 @@ namespace {
 
 char last[4096];
 
-int keep_last(void *, const char *msg) {
-    std::snprintf(last, sizeof last, "%s", msg);
-    return 1;
-}
-
 using Entries = std::vector<std::pair<int, double>>;
 
 Entries row_entries(LPX *lp, int i, const int *map_col) {
@@ -37,7 +32,22 @@ Entries row_entries(LPX *lp, int i, const int *map_col) {
     return e;
 }
 
+// The name the plain text writer gives s: printable characters are kept and
+// every other one is made '_'.
+std::string plain_text_name(const char *s) {
+    std::string name = text(s);
+    for (char &c : name)
+        if (!(0x21 <= static_cast<unsigned char>(c) && static_cast<unsigned char>(c) <= 0x7E))
+            c = '_';
+    return name;
+}
+
 } // namespace
+
+int keep_last(void *, const char *msg) {
+    std::snprintf(last, sizeof last, "%s", msg);
+    return 1;
+}
 
 void install_hooks() {
     lib_set_print_hook(nullptr, keep_last);
@@ -88,6 +98,20 @@ void expect_same(LPX *a, LPX *b, const SameShape &how) {
         if (mip && lpx_get_col_kind(a, j) != lpx_get_col_kind(b, j))
             fail("column %d: the kind changed", j);
     }
+}
+
+void expect_same_names(LPX *a, LPX *b, std::string (*written)(const char *)) {
+    expect_name("problem", 0, written(lpx_get_prob_name(a)), lpx_get_prob_name(b));
+    expect_name("objective", 0, written(lpx_get_obj_name(a)), lpx_get_obj_name(b));
+    for (int i = 1; i <= lpx_get_num_rows(a); i++)
+        expect_name("row", i, written(lpx_get_row_name(a, i)), lpx_get_row_name(b, i));
+    for (int j = 1; j <= lpx_get_num_cols(a); j++)
+        expect_name("column", j, written(lpx_get_col_name(a, j)), lpx_get_col_name(b, j));
+}
+
+void expect_plain_text_copy(LPX *a, LPX *b) {
+    expect_same(a, b, SameShape{}); // every number written exactly
+    expect_same_names(a, b, plain_text_name);
 }
 
 int run_problem_reader(const ProblemFormat &format, const uint8_t *data, size_t size) {

@@ -68,6 +68,8 @@ class Scratch {
 // last one is kept for the text of a failed check; fatal errors abort.
 void install_hooks();
 const char *last_message();
+// The print hook that install_hooks sets.
+int keep_last(void *info, const char *msg);
 
 // The library's memory and file table at the start of an input; check()
 // fails unless both are back there.
@@ -149,6 +151,13 @@ struct SameShape {
     double c0_floor = 0.0;
 };
 void expect_same(LPX *a, LPX *b, const SameShape &how);
+
+// The names of b are those of a as written(): the problem's, the
+// objective's, every row's and column's.
+void expect_same_names(LPX *a, LPX *b, std::string (*written)(const char *) = text);
+
+// b is the copy of a that the plain text writer and reader made.
+void expect_plain_text_copy(LPX *a, LPX *b);
 
 // ------------------------------------------------------------ the target
 

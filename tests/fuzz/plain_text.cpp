@@ -49,32 +49,14 @@ bool declares_too_many(const uint8_t *data, size_t size) {
     return false;
 }
 
-// The writer keeps printable characters and makes every other one '_'.
-std::string written_name(const char *s) {
-    std::string name = text(s);
-    for (char &c : name)
-        if (!(0x21 <= static_cast<unsigned char>(c) && static_cast<unsigned char>(c) <= 0x7E))
-            c = '_';
-    return name;
-}
-
-void compare(LPX *a, LPX *b) {
-    expect_same(a, b, SameShape{}); // every number written exactly
-    expect_name("problem", 0, written_name(lpx_get_prob_name(a)), lpx_get_prob_name(b));
-    expect_name("objective", 0, written_name(lpx_get_obj_name(a)), lpx_get_obj_name(b));
-    for (int i = 1; i <= lpx_get_num_rows(a); i++)
-        expect_name("row", i, written_name(lpx_get_row_name(a, i)), lpx_get_row_name(b, i));
-    for (int j = 1; j <= lpx_get_num_cols(a); j++)
-        expect_name("column", j, written_name(lpx_get_col_name(a, j)), lpx_get_col_name(b, j));
-}
-
 bool always(LPX *) {
     return true;
 }
 
 void no_settings(LPX *, uint32_t) {}
 
-const ProblemFormat kFormat = {lpx_read_prob, lpx_write_prob, no_settings, always, compare};
+const ProblemFormat kFormat = {lpx_read_prob, lpx_write_prob, no_settings, always,
+                               expect_plain_text_copy};
 
 } // namespace
 
