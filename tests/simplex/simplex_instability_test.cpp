@@ -121,4 +121,43 @@ TEST(SimplexInstability, EndsWithAFailureOrTheOptimum) {
     }
 }
 
+// Problems on which phase II, after scaling, goes round a circle of bases:
+// rounding in the reduced costs of coefficients up to 1e18 makes the pivot
+// that leads back look improving, on both sides of it.
+// lp_cycle_phase2.txt: two variables swap places for ever; the optimum is
+// 1.85e19 - 6, which rounds to 1.85e19.  lp_cycle_phase2_wide.txt: the
+// optimum has x4 = 1, x5 = 1e17 + 3 and x6 just below -8e8, about
+// -7.998999959999712e20.  Either search must leave the circle and end at
+// the optimum in a few iterations, not at the iteration limit.
+struct CircleCase {
+    const char *file;
+    Setup setup;
+    double optimum;
+};
+
+const CircleCase kCircles[] = {
+    {"lp_cycle_phase2.txt", {1, true, 0, 1}, 1.85e19},
+    {"lp_cycle_phase2.txt", {1, true, 0, 0}, 1.85e19},
+    {"lp_cycle_phase2.txt", {1, true, 1, 1}, 1.85e19},
+    {"lp_cycle_phase2_wide.txt", {1, true, 0, 1}, -7.998999959999712e20},
+    {"lp_cycle_phase2_wide.txt", {2, true, 0, 1}, -7.998999959999712e20},
+    {"lp_cycle_phase2_wide.txt", {3, false, 1, 0}, -7.998999959999712e20},
+};
+
+TEST(SimplexInstability, ACircleOfBasesIsLeft) {
+    for (const CircleCase &c : kCircles) {
+        SCOPED_TRACE(describe(c.file, c.setup));
+        EXPECT_NO_LEAK({
+            Capture cap;
+            LPX *lp = lpx_read_prob((std::string(OVIX_TEST_DATA_DIR) + "/" + c.file).c_str());
+            ASSERT_NE(lp, nullptr);
+            EXPECT_EQ(solve(lp, c.setup), LPX_E_OK);
+            EXPECT_LT(lpx_get_int_parm(lp, LPX_K_ITCNT), 100);
+            EXPECT_EQ(lpx_get_status(lp), LPX_OPT);
+            EXPECT_NEAR(lpx_get_obj_val(lp), c.optimum, 1e-9 * std::fabs(c.optimum));
+            lpx_delete_prob(lp);
+        });
+    }
+}
+
 } // namespace
