@@ -306,8 +306,10 @@ bool restore_leaving(SPX *spx) {
 
 // The updates of a primal iteration after the ratio test.
 // The vector w of the weight update depends on aq alone, so it is formed
-// before the pivot row, whose products it may share.
-void primal_updates(SPX *spx, Sparse &sp) {
+// before the pivot row, whose products it may share.  False, with pi and
+// cbar left as they were, when the pivot row has a zero where the column
+// has the pivot: the basis is too near singular to tell the two apart.
+bool primal_updates(SPX *spx, Sparse &sp) {
     update_bbar(spx, nullptr, sp.aq);
     if (spx->p > 0) {
         eval_rho(spx, spx->p, spx->rho, sp.rho);
@@ -318,12 +320,14 @@ void primal_updates(SPX *spx, Sparse &sp) {
             eval_row(spx, spx->rho, sp.rho, spx->ap, sp.ap, sp);
             if (weights) gvec_products(spx, sp);
         }
+        if (spx->ap[spx->q] == 0.0) return false;
         update_pi(spx, sp.rho);
         if (weights)
             update_cbar_gvec(spx, sp);
         else
             update_cbar(spx, 0, sp);
     }
+    return true;
 }
 
 // Primal pricing; LPX_E_INSTAB when the recomputed basic solution that
@@ -472,11 +476,12 @@ class Recoveries {
     int count_ = 0, cap_ = 0;
 };
 
-// A phase II search that came back to a basis it had passed through would
-// go round the same circle again from its restart point: it ends with
-// LPX_E_INSTAB instead, and the driver's recovery takes over.
-int stop_circling(bool cycled, int ret, bool *restart) {
-    if (!cycled || !*restart) return ret;
+// A phase II search that came back to a basis it had passed through, or
+// met a pivot that the row and the column disagree on, would meet the same
+// again from its restart point: it ends with LPX_E_INSTAB instead, and the
+// driver's recovery takes over.
+int give_up_if_stuck(bool stuck, int ret, bool *restart) {
+    if (!stuck || !*restart) return ret;
     *restart = false;
     return LPX_E_INSTAB;
 }
@@ -560,7 +565,10 @@ int spx_prim_feas(SPX *spx) {
                 ret = LPX_E_INSTAB;
                 break;
             }
-            primal_updates(spx, sp);
+            if (!primal_updates(spx, sp)) {
+                ret = LPX_E_INSTAB;
+                break;
+            }
             // A variable given back its own bounds changes the auxiliary
             // problem for good.
             if (spx->p > 0 && restore_leaving(spx)) watch.progress();
@@ -617,7 +625,7 @@ int spx_prim_opt(SPX *spx) {
     Search search(spx, Search::kPhase2);
     CycleWatch watch(spx);
     for (bool restart = true; restart;) {
-        bool cycled = false;
+        bool stuck = false;
         search.reset_weights();
         search.boundary_line();
         for (;;) {
@@ -637,13 +645,13 @@ int spx_prim_opt(SPX *spx) {
                 ret = LPX_E_NOFEAS;
                 break;
             }
-            primal_updates(spx, sp);
-            if ((ret = finish_iteration(spx, sp, watch, nullptr)) != 0) break;
-            if (watch.repeated()) {
+            if (!primal_updates(spx, sp) ||
+                ((ret = finish_iteration(spx, sp, watch, nullptr)) == 0 && watch.repeated())) {
                 ret = LPX_E_INSTAB;
-                cycled = true;
+                stuck = true;
                 break;
             }
+            if (ret != 0) break;
         }
         if (ret != LPX_E_SING && !refactorize_if_updated(spx)) ret = LPX_E_SING;
         if (ret == LPX_E_SING) {
@@ -655,7 +663,7 @@ int spx_prim_opt(SPX *spx) {
         set_statuses(spx);
         search.boundary_line();
         ret = settle_phase2(spx, ret, true, false, &restart);
-        ret = stop_circling(cycled, ret, &restart);
+        ret = give_up_if_stuck(stuck, ret, &restart);
     }
     return ret;
 }
@@ -670,7 +678,7 @@ int spx_dual_opt(SPX *spx) {
     Search search(spx, Search::kDual);
     CycleWatch watch(spx);
     for (bool restart = true; restart;) {
-        bool cycled = false;
+        bool stuck = false;
         double obj = spx_eval_obj(spx);
         search.reset_weights();
         search.boundary_line();
@@ -699,6 +707,13 @@ int spx_dual_opt(SPX *spx) {
                 break;
             }
             eval_col(spx, spx->q, spx->aq, sp.aq, 1);
+            // The column has a zero where the pivot row has the pivot: the
+            // basis is too near singular to tell the two apart.
+            if (spx->aq[spx->p] == 0.0) {
+                ret = LPX_E_INSTAB;
+                stuck = true;
+                break;
+            }
             update_bbar(spx, &obj, sp.aq);
             update_pi(spx, sp.rho);
             update_cbar(spx, 0, sp);
@@ -707,7 +722,7 @@ int spx_dual_opt(SPX *spx) {
             if ((ret = finish_iteration(spx, sp, watch, &obj)) != 0) break;
             if (watch.repeated()) {
                 ret = LPX_E_INSTAB;
-                cycled = true;
+                stuck = true;
                 break;
             }
         }
@@ -723,7 +738,7 @@ int spx_dual_opt(SPX *spx) {
         search.boundary_line();
         bool short_of_limit = minimize ? obj < spx->obj_ul : obj > spx->obj_ll;
         ret = settle_phase2(spx, ret, false, short_of_limit, &restart);
-        ret = stop_circling(cycled, ret, &restart);
+        ret = give_up_if_stuck(stuck, ret, &restart);
     }
     return ret;
 }

@@ -72,6 +72,14 @@ struct Case {
 // meets a column whose only limiting elements lie below the pivot
 // tolerance; the true optimum is reached from the standard basis and after
 // scaling.
+// lp_pivot_row_zero.txt (phase II) and lp_pivot_row_zero_phase1.txt: rows
+// equal but for the sign and coefficients up to 1e18 leave the basis so
+// near singular that, unscaled, the pivot row computed from B^-T has an
+// exact zero where the column computed from B^-1 has a pivot well above
+// the tolerance.  The first has the optimum 5e6 (x2 at its upper bound),
+// found after scaling.  lp_pivot_column_zero_dual.txt: the same in the
+// dual simplex, unscaled: the column has an exact zero where the pivot row
+// has its pivot (the two rows are parallel, and the problem is infeasible).
 const Case kCases[] = {
     {"lp_instability_cycle.txt", {-1, true, 0, 1}, NAN},
     {"lp_instability_cycle.txt", {-1, true, 0, 0}, NAN},
@@ -86,6 +94,14 @@ const Case kCases[] = {
     {"lp_pivots_below_tolerance.txt", {-1, false, 0, 1}, 4.41661666666667},
     {"lp_pivots_below_tolerance.txt", {2, true, 0, 1}, 4.41661666666667},
     {"lp_pivots_below_tolerance.txt", {1, true, 1, 1}, 4.41661666666667},
+    {"lp_pivot_row_zero.txt", {-1, true, 0, 1}, NAN},
+    {"lp_pivot_row_zero.txt", {-1, true, 1, 1}, NAN},
+    {"lp_pivot_row_zero.txt", {1, true, 0, 1}, 5e6},
+    {"lp_pivot_row_zero.txt", {2, true, 0, 1}, 5e6},
+    {"lp_pivot_row_zero_phase1.txt", {-1, true, 0, 1}, NAN},
+    {"lp_pivot_row_zero_phase1.txt", {-1, true, 0, 0}, NAN},
+    {"lp_pivot_column_zero_dual.txt", {-1, true, 1, 1}, NAN},
+    {"lp_pivot_column_zero_dual.txt", {-1, true, 1, 0}, NAN},
 };
 
 TEST(SimplexInstability, EndsWithAFailureOrTheOptimum) {
