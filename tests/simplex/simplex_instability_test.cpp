@@ -143,11 +143,15 @@ TEST(SimplexInstability, EndsWithAFailureOrTheOptimum) {
 // lp_cycle_phase2.txt: two variables swap places for ever; the optimum is
 // 1.85e19 - 6, which rounds to 1.85e19.  lp_cycle_phase2_wide.txt: the
 // optimum has x4 = 1, x5 = 1e17 + 3 and x6 just below -8e8, about
-// -7.998999959999712e20.  Either search must leave the circle and end at
-// the optimum in a few iterations, not at the iteration limit.
+// -7.998999959999712e20.  lp_cycle_phase1.txt: phase I goes round; with
+// x1 at most 8 and x3 at most 8.0075 the three equality rows cannot hold
+// together, so there is no feasible point.  Every search must leave the
+// circle and end with the answer in a few iterations, not at the
+// iteration limit.
 struct CircleCase {
     const char *file;
     Setup setup;
+    // NaN: no feasible solution.
     double optimum;
 };
 
@@ -158,6 +162,8 @@ const CircleCase kCircles[] = {
     {"lp_cycle_phase2_wide.txt", {1, true, 0, 1}, -7.998999959999712e20},
     {"lp_cycle_phase2_wide.txt", {2, true, 0, 1}, -7.998999959999712e20},
     {"lp_cycle_phase2_wide.txt", {3, false, 1, 0}, -7.998999959999712e20},
+    {"lp_cycle_phase1.txt", {1, true, 0, 1}, NAN},
+    {"lp_cycle_phase1.txt", {1, true, 0, 0}, NAN},
 };
 
 TEST(SimplexInstability, ACircleOfBasesIsLeft) {
@@ -169,8 +175,12 @@ TEST(SimplexInstability, ACircleOfBasesIsLeft) {
             ASSERT_NE(lp, nullptr);
             EXPECT_EQ(solve(lp, c.setup), LPX_E_OK);
             EXPECT_LT(lpx_get_int_parm(lp, LPX_K_ITCNT), 100);
-            EXPECT_EQ(lpx_get_status(lp), LPX_OPT);
-            EXPECT_NEAR(lpx_get_obj_val(lp), c.optimum, 1e-9 * std::fabs(c.optimum));
+            if (std::isnan(c.optimum)) {
+                EXPECT_EQ(lpx_get_prim_stat(lp), LPX_P_NOFEAS);
+            } else {
+                EXPECT_EQ(lpx_get_status(lp), LPX_OPT);
+                EXPECT_NEAR(lpx_get_obj_val(lp), c.optimum, 1e-9 * std::fabs(c.optimum));
+            }
             lpx_delete_prob(lp);
         });
     }
