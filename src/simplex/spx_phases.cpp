@@ -41,6 +41,72 @@ void set_statuses(SPX *spx) {
     spx->d_stat = spx_check_cbar(spx, spx->tol_dj) != 0.0 ? LPX_D_INFEAS : LPX_D_FEAS;
 }
 
+// Spreads the bits of a key over the whole word, for fingerprints.
+std::uint64_t mix(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9u;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebu;
+    return x ^ (x >> 31);
+}
+
+// Watches a search for a return to a basis it has passed through, statuses
+// of the non-basic variables included: the point is then where it was, and
+// the steps between made no progress; left alone the search would go round
+// the same circle for ever (rounding can make a reduced cost, on extreme
+// data, look improving on both sides of one pivot).  The statuses are kept
+// as a fingerprint changed with every basis change, compared with one saved
+// at steps 1, 2, 4, 8, ... since the last progress (Brent's rule), so that a
+// circle of any length is met within twice its length.
+class CycleWatch {
+  public:
+    explicit CycleWatch(const SPX *spx) {
+        for (int k = 1; k <= spx->m + spx->n; k++) mark_ ^= term(k, spx->tagx[k]);
+        progress();
+    }
+
+    // The search made progress that a return to a basis would not undo.
+    void progress() {
+        saved_ = mark_;
+        power_ = 1;
+        steps_ = 0;
+    }
+
+    // Around spx_change_basis: the statuses of xN[q] and of xB[p].
+    void before_change(const SPX *spx) {
+        kq_ = spx->indx[spx->m + spx->q];
+        kp_ = spx->p > 0 ? spx->indx[spx->p] : 0;
+        flip(spx);
+    }
+    void after_change(const SPX *spx) {
+        flip(spx);
+        repeated_ = mark_ == saved_;
+        if (++steps_ == power_) {
+            saved_ = mark_;
+            power_ *= 2;
+            steps_ = 0;
+        }
+    }
+
+    // Whether the last basis change came back to the saved basis.
+    bool repeated() const { return repeated_; }
+
+  private:
+    static std::uint64_t term(int k, int tag) {
+        return mix(static_cast<std::uint64_t>(k) << 3 | static_cast<std::uint64_t>(tag - LPX_BS));
+    }
+
+    void flip(const SPX *spx) {
+        mark_ ^= term(kq_, spx->tagx[kq_]);
+        if (kp_ != 0) mark_ ^= term(kp_, spx->tagx[kp_]);
+    }
+
+    std::uint64_t mark_ = 0, saved_ = 0;
+    long power_ = 1, steps_ = 0;
+    int kq_ = 0, kp_ = 0;
+    bool repeated_ = false;
+};
+
 // One search: owns the search arrays from entry to exit, measures its time
 // and prints its progress lines.
 class Search {
@@ -223,9 +289,10 @@ void restore_own_problem(SPX *spx) {
 
 // Phase I: the leaving variable xB[p] reached the bound that phase I gave
 // it, which is its own opposite bound; it gets its own type back.
-void restore_leaving(SPX *spx) {
+// Tells whether it did.
+bool restore_leaving(SPX *spx) {
     int k = spx->indx[spx->p];
-    if (spx->typx[k] == spx->orig_typx[k]) return;
+    if (spx->typx[k] == spx->orig_typx[k]) return false;
     spx->typx[k] = spx->orig_typx[k];
     spx->lb[k] = spx->orig_lb[k];
     spx->ub[k] = spx->orig_ub[k];
@@ -234,12 +301,15 @@ void restore_leaving(SPX *spx) {
     if (spx->typx[k] == LPX_FX) spx->p_tag = LPX_NS;
     spx->coef[k] = 0.0;
     spx->cbar[spx->q] = -column_dot(spx, k, spx->pi);
+    return true;
 }
 
 // The updates of a primal iteration after the ratio test.
 // The vector w of the weight update depends on aq alone, so it is formed
-// before the pivot row, whose products it may share.
-void primal_updates(SPX *spx, Sparse &sp) {
+// before the pivot row, whose products it may share.  False, with pi and
+// cbar left as they were, when the pivot row has a zero where the column
+// has the pivot: the basis is too near singular to tell the two apart.
+bool primal_updates(SPX *spx, Sparse &sp) {
     update_bbar(spx, nullptr, sp.aq);
     if (spx->p > 0) {
         eval_rho(spx, spx->p, spx->rho, sp.rho);
@@ -250,12 +320,14 @@ void primal_updates(SPX *spx, Sparse &sp) {
             eval_row(spx, spx->rho, sp.rho, spx->ap, sp.ap, sp);
             if (weights) gvec_products(spx, sp);
         }
+        if (spx->ap[spx->q] == 0.0) return false;
         update_pi(spx, sp.rho);
         if (weights)
             update_cbar_gvec(spx, sp);
         else
             update_cbar(spx, 0, sp);
     }
+    return true;
 }
 
 // Primal pricing; LPX_E_INSTAB when the recomputed basic solution that
@@ -316,8 +388,11 @@ class OwnViolations {
 // The basis change that ends an iteration.  A failed update is followed by
 // a fresh factorization and recomputation (and of obj, when given); 0 when
 // the search may go on, else the code that stops it.
-int finish_iteration(SPX *spx, Sparse &sp, double *obj, bool *recomputed = nullptr) {
+int finish_iteration(SPX *spx, Sparse &sp, CycleWatch &watch, double *obj,
+                     bool *recomputed = nullptr) {
+    watch.before_change(spx);
     int ret = spx_change_basis(spx);
+    watch.after_change(spx);
     sp.note_basis_change(spx);
     if (recomputed != nullptr) *recomputed = ret != 0;
     if (ret == 0) return 0;
@@ -389,14 +464,6 @@ class Recoveries {
     }
 
   private:
-    static std::uint64_t mix(std::uint64_t x) {
-        x ^= x >> 30;
-        x *= 0xbf58476d1ce4e5b9u;
-        x ^= x >> 27;
-        x *= 0x94d049bb133111ebu;
-        return x ^ (x >> 31);
-    }
-
     static std::uint64_t fingerprint(const SPX *spx) {
         std::uint64_t h = 0;
         for (int k = 1; k <= spx->m + spx->n; k++)
@@ -408,6 +475,16 @@ class Recoveries {
     ovx::Block<std::uint64_t> marks_;
     int count_ = 0, cap_ = 0;
 };
+
+// A phase II search that came back to a basis it had passed through, or
+// met a pivot that the row and the column disagree on, would meet the same
+// again from its restart point: it ends with LPX_E_INSTAB instead, and the
+// driver's recovery takes over.
+int give_up_if_stuck(bool stuck, int ret, bool *restart) {
+    if (!stuck || !*restart) return ret;
+    *restart = false;
+    return LPX_E_INSTAB;
+}
 
 } // namespace
 
@@ -460,6 +537,7 @@ int spx_prim_feas(SPX *spx) {
         search.reset_weights();
         search.boundary_line();
         OwnViolations own(spx);
+        CycleWatch watch(spx);
         for (;;) {
             search.periodic_line();
             if (own.none()) {
@@ -487,9 +565,18 @@ int spx_prim_feas(SPX *spx) {
                 ret = LPX_E_INSTAB;
                 break;
             }
-            primal_updates(spx, sp);
-            if (spx->p > 0) restore_leaving(spx);
-            if ((ret = finish_iteration(spx, sp, nullptr, &recomputed)) != 0) break;
+            if (!primal_updates(spx, sp)) {
+                ret = LPX_E_INSTAB;
+                break;
+            }
+            // A variable given back its own bounds changes the auxiliary
+            // problem for good.
+            if (spx->p > 0 && restore_leaving(spx)) watch.progress();
+            if ((ret = finish_iteration(spx, sp, watch, nullptr, &recomputed)) != 0) break;
+            if (watch.repeated()) {
+                ret = LPX_E_INSTAB;
+                break;
+            }
             if (recomputed) {
                 own.rebuild(spx);
             } else {
@@ -536,7 +623,9 @@ int spx_prim_opt(SPX *spx) {
     int m = spx->m;
     int ret;
     Search search(spx, Search::kPhase2);
+    CycleWatch watch(spx);
     for (bool restart = true; restart;) {
+        bool stuck = false;
         search.reset_weights();
         search.boundary_line();
         for (;;) {
@@ -556,8 +645,13 @@ int spx_prim_opt(SPX *spx) {
                 ret = LPX_E_NOFEAS;
                 break;
             }
-            primal_updates(spx, sp);
-            if ((ret = finish_iteration(spx, sp, nullptr)) != 0) break;
+            if (!primal_updates(spx, sp) ||
+                ((ret = finish_iteration(spx, sp, watch, nullptr)) == 0 && watch.repeated())) {
+                ret = LPX_E_INSTAB;
+                stuck = true;
+                break;
+            }
+            if (ret != 0) break;
         }
         if (ret != LPX_E_SING && !refactorize_if_updated(spx)) ret = LPX_E_SING;
         if (ret == LPX_E_SING) {
@@ -569,6 +663,7 @@ int spx_prim_opt(SPX *spx) {
         set_statuses(spx);
         search.boundary_line();
         ret = settle_phase2(spx, ret, true, false, &restart);
+        ret = give_up_if_stuck(stuck, ret, &restart);
     }
     return ret;
 }
@@ -581,7 +676,9 @@ int spx_dual_opt(SPX *spx) {
     bool minimize = spx->dir == LPX_MIN;
     int ret;
     Search search(spx, Search::kDual);
+    CycleWatch watch(spx);
     for (bool restart = true; restart;) {
+        bool stuck = false;
         double obj = spx_eval_obj(spx);
         search.reset_weights();
         search.boundary_line();
@@ -610,12 +707,24 @@ int spx_dual_opt(SPX *spx) {
                 break;
             }
             eval_col(spx, spx->q, spx->aq, sp.aq, 1);
+            // The column has a zero where the pivot row has the pivot: the
+            // basis is too near singular to tell the two apart.
+            if (spx->aq[spx->p] == 0.0) {
+                ret = LPX_E_INSTAB;
+                stuck = true;
+                break;
+            }
             update_bbar(spx, &obj, sp.aq);
             update_pi(spx, sp.rho);
             update_cbar(spx, 0, sp);
             if (spx->price) update_dvec(spx, sp);
             if (spx->typx[spx->indx[spx->p]] == LPX_FX) spx->p_tag = LPX_NS;
-            if ((ret = finish_iteration(spx, sp, &obj)) != 0) break;
+            if ((ret = finish_iteration(spx, sp, watch, &obj)) != 0) break;
+            if (watch.repeated()) {
+                ret = LPX_E_INSTAB;
+                stuck = true;
+                break;
+            }
         }
         if (ret != LPX_E_SING && !refactorize_if_updated(spx)) ret = LPX_E_SING;
         if (ret == LPX_E_SING) {
@@ -629,6 +738,7 @@ int spx_dual_opt(SPX *spx) {
         search.boundary_line();
         bool short_of_limit = minimize ? obj < spx->obj_ul : obj > spx->obj_ll;
         ret = settle_phase2(spx, ret, false, short_of_limit, &restart);
+        ret = give_up_if_stuck(stuck, ret, &restart);
     }
     return ret;
 }

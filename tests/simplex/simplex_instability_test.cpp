@@ -4,6 +4,7 @@
 // another method avoids the trouble, the optimum must still be found.
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,14 @@ struct Case {
 // meets a column whose only limiting elements lie below the pivot
 // tolerance; the true optimum is reached from the standard basis and after
 // scaling.
+// lp_pivot_row_zero.txt (phase II) and lp_pivot_row_zero_phase1.txt: rows
+// equal but for the sign and coefficients up to 1e18 leave the basis so
+// near singular that, unscaled, the pivot row computed from B^-T has an
+// exact zero where the column computed from B^-1 has a pivot well above
+// the tolerance.  The first has the optimum 5e6 (x2 at its upper bound),
+// found after scaling.  lp_pivot_column_zero_dual.txt: the same in the
+// dual simplex, unscaled: the column has an exact zero where the pivot row
+// has its pivot (the two rows are parallel, and the problem is infeasible).
 const Case kCases[] = {
     {"lp_instability_cycle.txt", {-1, true, 0, 1}, NAN},
     {"lp_instability_cycle.txt", {-1, true, 0, 0}, NAN},
@@ -86,39 +95,91 @@ const Case kCases[] = {
     {"lp_pivots_below_tolerance.txt", {-1, false, 0, 1}, 4.41661666666667},
     {"lp_pivots_below_tolerance.txt", {2, true, 0, 1}, 4.41661666666667},
     {"lp_pivots_below_tolerance.txt", {1, true, 1, 1}, 4.41661666666667},
+    {"lp_pivot_row_zero.txt", {-1, true, 0, 1}, NAN},
+    {"lp_pivot_row_zero.txt", {-1, true, 1, 1}, NAN},
+    {"lp_pivot_row_zero.txt", {1, true, 0, 1}, 5e6},
+    {"lp_pivot_row_zero.txt", {2, true, 0, 1}, 5e6},
+    {"lp_pivot_row_zero_phase1.txt", {-1, true, 0, 1}, NAN},
+    {"lp_pivot_row_zero_phase1.txt", {-1, true, 0, 0}, NAN},
+    {"lp_pivot_column_zero_dual.txt", {-1, true, 1, 1}, NAN},
+    {"lp_pivot_column_zero_dual.txt", {-1, true, 1, 0}, NAN},
 };
 
-TEST(SimplexInstability, EndsWithAFailureOrTheOptimum) {
-    for (const Case &c : kCases) {
+// Reads the file of every case, solves it as the case says and hands the
+// problem, the result and the messages to check.
+template <std::size_t N, typename Check>
+void solve_each(const Case (&cases)[N], Check check) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(describe(c.file, c.setup));
         EXPECT_NO_LEAK({
             Capture cap;
             LPX *lp = lpx_read_prob((std::string(OVIX_TEST_DATA_DIR) + "/" + c.file).c_str());
             ASSERT_NE(lp, nullptr);
             int ret = solve(lp, c.setup);
-            if (std::isnan(c.optimum)) {
-                EXPECT_EQ(ret, LPX_E_SING);
-                EXPECT_EQ(lpx_get_status(lp), LPX_UNDEF);
-                EXPECT_EQ(lpx_get_prim_stat(lp), LPX_P_UNDEF);
-                EXPECT_EQ(lpx_get_dual_stat(lp), LPX_D_UNDEF);
-                ASSERT_FALSE(cap.lines.empty());
-                EXPECT_EQ(cap.lines.back(), kGiveUp);
-                // The circle is left the second time round, and the basis
-                // reached is handed over with its factorization.
-                EXPECT_LT(lpx_get_int_parm(lp, LPX_K_ITCNT), 100);
-                EXPECT_TRUE(lpx_is_b_avail(lp));
-            } else {
-                EXPECT_EQ(ret, LPX_E_OK);
-                EXPECT_EQ(lpx_get_status(lp), LPX_OPT);
-                EXPECT_NEAR(lpx_get_obj_val(lp), c.optimum, 1e-9 * (1.0 + std::fabs(c.optimum)));
-                LPXKKT kkt;
-                lpx_check_kkt(lp, 0, &kkt);
-                EXPECT_TRUE(fair(kkt.pe_quality) && fair(kkt.pb_quality) && fair(kkt.de_quality) &&
-                            fair(kkt.db_quality));
-            }
+            check(c, lp, ret, cap);
             lpx_delete_prob(lp);
         });
     }
+}
+
+TEST(SimplexInstability, EndsWithAFailureOrTheOptimum) {
+    solve_each(kCases, [](const Case &c, LPX *lp, int ret, const Capture &cap) {
+        if (std::isnan(c.optimum)) {
+            EXPECT_EQ(ret, LPX_E_SING);
+            EXPECT_EQ(lpx_get_status(lp), LPX_UNDEF);
+            EXPECT_EQ(lpx_get_prim_stat(lp), LPX_P_UNDEF);
+            EXPECT_EQ(lpx_get_dual_stat(lp), LPX_D_UNDEF);
+            ASSERT_FALSE(cap.lines.empty());
+            EXPECT_EQ(cap.lines.back(), kGiveUp);
+            // The circle is left the second time round, and the basis
+            // reached is handed over with its factorization.
+            EXPECT_LT(lpx_get_int_parm(lp, LPX_K_ITCNT), 100);
+            EXPECT_TRUE(lpx_is_b_avail(lp));
+        } else {
+            EXPECT_EQ(ret, LPX_E_OK);
+            EXPECT_EQ(lpx_get_status(lp), LPX_OPT);
+            EXPECT_NEAR(lpx_get_obj_val(lp), c.optimum, 1e-9 * (1.0 + std::fabs(c.optimum)));
+            LPXKKT kkt;
+            lpx_check_kkt(lp, 0, &kkt);
+            EXPECT_TRUE(fair(kkt.pe_quality) && fair(kkt.pb_quality) && fair(kkt.de_quality) &&
+                        fair(kkt.db_quality));
+        }
+    });
+}
+
+// Problems on which phase II, after scaling, goes round a circle of bases:
+// rounding in the reduced costs of coefficients up to 1e18 makes the pivot
+// that leads back look improving, on both sides of it.
+// lp_cycle_phase2.txt: two variables swap places for ever; the optimum is
+// 1.85e19 - 6, which rounds to 1.85e19.  lp_cycle_phase2_wide.txt: the
+// optimum has x4 = 1, x5 = 1e17 + 3 and x6 just below -8e8, about
+// -7.998999959999712e20.  lp_cycle_phase1.txt: phase I goes round; with
+// x1 at most 8 and x3 at most 8.0075 the three equality rows cannot hold
+// together, so there is no feasible point.  Every search must leave the
+// circle and end with the answer in a few iterations, not at the
+// iteration limit.  An optimum of NaN stands for no feasible solution.
+const Case kCircles[] = {
+    {"lp_cycle_phase2.txt", {1, true, 0, 1}, 1.85e19},
+    {"lp_cycle_phase2.txt", {1, true, 0, 0}, 1.85e19},
+    {"lp_cycle_phase2.txt", {1, true, 1, 1}, 1.85e19},
+    {"lp_cycle_phase2_wide.txt", {1, true, 0, 1}, -7.998999959999712e20},
+    {"lp_cycle_phase2_wide.txt", {2, true, 0, 1}, -7.998999959999712e20},
+    {"lp_cycle_phase2_wide.txt", {3, false, 1, 0}, -7.998999959999712e20},
+    {"lp_cycle_phase1.txt", {1, true, 0, 1}, NAN},
+    {"lp_cycle_phase1.txt", {1, true, 0, 0}, NAN},
+};
+
+TEST(SimplexInstability, ACircleOfBasesIsLeft) {
+    solve_each(kCircles, [](const Case &c, LPX *lp, int ret, const Capture &) {
+        EXPECT_EQ(ret, LPX_E_OK);
+        EXPECT_LT(lpx_get_int_parm(lp, LPX_K_ITCNT), 100);
+        if (std::isnan(c.optimum)) {
+            EXPECT_EQ(lpx_get_prim_stat(lp), LPX_P_NOFEAS);
+        } else {
+            EXPECT_EQ(lpx_get_status(lp), LPX_OPT);
+            EXPECT_NEAR(lpx_get_obj_val(lp), c.optimum, 1e-9 * std::fabs(c.optimum));
+        }
+    });
 }
 
 } // namespace
