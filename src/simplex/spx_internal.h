@@ -84,6 +84,9 @@ class Sparse {
     double *prod;
     // Bits for ordering positions, all zero between uses.
     std::uint64_t *bits;
+    // The positions that the first pass of a ratio test leaves for the
+    // second: those that may still lie within its widened bound.
+    int *near;
 
     // Takes the lists, copies and counts from the workspace.
     void refresh(const SPX *spx);

@@ -288,11 +288,18 @@ int prim_chuzr(SPX *spx, double tol, const Sparse &sp) {
         teta = DBL_MAX;
         big = 0.0;
     }
+    // The second pass looks only at the positions that may lie within the
+    // widened bound of the ratio found so far without the shift: the
+    // bound only shrinks, so they include every one it would take.
+    int *near = sp.near, n_near = 0;
     for (int t = 1; t <= aq_pat.nnz; t++) {
         int i = aq_pat.ind[t];
         double alfa = dir * aq[i], a = std::fabs(alfa);
         if (alfa == 0.0) continue;
         Limit lim = primal_limit(bbar, sp, i, alfa, eps, tol);
+        double num_0 = primal_limit(bbar, sp, i, alfa, eps, 0.0).num;
+        near[n_near + 1] = i;
+        n_near += lim.limits & may_be_within(num_0, a, widened(teta));
         if (!(lim.limits & may_be_within(lim.num, a, teta))) continue;
         double ratio = ratio_of(lim.num, a);
         if (ratio < teta || (ratio == teta && a > big)) {
@@ -310,10 +317,10 @@ int prim_chuzr(SPX *spx, double tol, const Sparse &sp) {
         } else {
             p = 0;
             big = 0.0;
-            for (int t = 1; t <= aq_pat.nnz; t++) {
-                int i = aq_pat.ind[t];
+            for (int t = 1; t <= n_near; t++) {
+                int i = near[t];
                 double alfa = dir * aq[i], a = std::fabs(alfa);
-                if (alfa == 0.0 || !(a > big)) continue;
+                if (!(a > big)) continue;
                 Limit lim = primal_limit(bbar, sp, i, alfa, eps, 0.0);
                 if (!(lim.limits & may_be_within(lim.num, a, bound))) continue;
                 if (ratio_of(lim.num, a) <= bound) {
@@ -343,11 +350,16 @@ int dual_chuzc(SPX *spx, double tol, const Sparse &sp) {
     double eps = spx->tol_piv * (1.0 + max_abs(ap, ap_pat));
     int q = 0;
     double teta = DBL_MAX, big = 0.0;
+    // The second pass over fewer positions, as in prim_chuzr.
+    int *near = sp.near, n_near = 0;
     for (int t = 1; t <= ap_pat.nnz; t++) {
         int j = ap_pat.ind[t];
         double alfa = dir * ap[j], a = std::fabs(alfa);
         if (alfa == 0.0) continue;
         Limit lim = dual_limit(cbar, sp, j, alfa, eps, tol, s);
+        double num_0 = dual_limit(cbar, sp, j, alfa, eps, 0.0, s).num;
+        near[n_near + 1] = j;
+        n_near += lim.limits & may_be_within(num_0, a, widened(teta));
         if (!(lim.limits & may_be_within(lim.num, a, teta))) continue;
         double ratio = ratio_of(lim.num, a);
         if (ratio < teta || (ratio == teta && a > big)) {
@@ -360,10 +372,10 @@ int dual_chuzc(SPX *spx, double tol, const Sparse &sp) {
         double bound = widened(teta);
         q = 0;
         big = 0.0;
-        for (int t = 1; t <= ap_pat.nnz; t++) {
-            int j = ap_pat.ind[t];
+        for (int t = 1; t <= n_near; t++) {
+            int j = near[t];
             double alfa = dir * ap[j], a = std::fabs(alfa);
-            if (alfa == 0.0 || !(a > big)) continue;
+            if (!(a > big)) continue;
             Limit lim = dual_limit(cbar, sp, j, alfa, eps, 0.0, s);
             if (!(lim.limits & may_be_within(lim.num, a, bound))) continue;
             if (ratio_of(lim.num, a) <= bound) {

@@ -35,6 +35,8 @@ Sparse::Sparse(const SPX *spx) {
     mark = take<unsigned char>(1 + big);
     prod = take<double>(1 + n);
     bits = take<std::uint64_t>(1 + big / 64);
+    // One spare place, as for cand.
+    near = take<int>(2 + big);
     for (int c = 0; c <= n; c++) acc[c] = 0.0;
     for (int k = 0; k <= big; k++) mark[k] = 0;
     for (int t = 0; t <= big / 64; t++) bits[t] = 0;

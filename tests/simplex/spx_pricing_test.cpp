@@ -133,6 +133,19 @@ const ChuzrCase chuzr_cases[] = {
      0.5,
      2,
      LPX_NU},
+    // Relaxed ratios 2.5 and 2.65: row 2 comes after the bound of 2.5 is
+    // set and lies beyond it, but its exact ratio 2.4 is within it and its
+    // pivot is the larger one.
+    {"harris, larger pivot beyond the relaxed bound",
+     LPX_LO,
+     0,
+     {1, 2, -1},
+     {LPX_UP, LPX_UP, LPX_LO},
+     {0, 0, 0},
+     {1, 2.8, 0},
+     0.5,
+     2,
+     LPX_NU},
     // A range of 1.5 below every ratio: the entering variable flips.
     {"flip", LPX_DB, 1.5, {1, 2, -1}, {LPX_UP, LPX_UP, LPX_LO}, {0, 0, 0}, {1, 2, 0}, 0.0, -1, 0},
     {"flip relaxed",
