@@ -33,6 +33,11 @@ Head declaration_head(MPL *mpl) {
     if (mpl->token == T_LBRACE) {
         head.domain = mpl_indexing_expression(mpl);
         head.dim = mpl_domain_arity(mpl, head.domain);
+        // A dummy of the domain may have taken the name (param i{i in I}):
+        // the name would be in the symbol table twice, and closing the scope
+        // could not tell the dummy from the object.
+        if (avl_find_by_key(mpl->tree, head.name) != nullptr)
+            mpl_error(mpl, "%s multiply declared", head.name);
     }
     return head;
 }

@@ -208,6 +208,13 @@ const BadModel kStatements[] = {
     {"set;\n", 1, "symbolic name missing where expected", "set ;"},
     {"set in;\n", 1, "invalid use of reserved keyword in", "set in"},
     {"set I;\nparam I;\n", 2, "I multiply declared", "set I ; param I"},
+    // a dummy of the domain with the name of the object declared
+    {"param i{i in 1..9};\n", 1, "i multiply declared", "param i { i in 1 .. 9 } ;"},
+    {"set S{S in 1..2} := {S};\n", 1, "S multiply declared", "set S { S in 1 .. 2 } :="},
+    {"var x{j in 1..2, x in 1..2};\n", 1, "x multiply declared",
+     "var x { j in 1 .. 2 , x in 1 .. 2 } ;"},
+    {"s.t. c{(i, c) in {1..2} cross {1..2}}: 0 = 5;\n", 1, "c multiply declared",
+     "s.t. c { ( i , c ) in { 1 .. 2 } cross { 1 .. 2 } } :"},
     {"set S dimen 0;\n", 1, "dimension must be integer between 1 and 20", "set S dimen 0"},
     {"set S dimen 21;\n", 1, "dimension must be integer between 1 and 20", "set S dimen 21"},
     {"set S dimen 1.5;\n", 1, "dimension must be integer between 1 and 20", "set S dimen 1.5"},
