@@ -346,10 +346,10 @@ int printf_func(MPL *mpl, void *info) {
             if (width >= OUTBUF_SIZE) conversion_too_long(mpl);
             if (precision >= OUTBUF_SIZE && std::strchr("sgG", conv) == nullptr)
                 conversion_too_long(mpl);
-            char spec[MAX_LENGTH + 8];
-            int spec_len = static_cast<int>(c - from);
-            std::memcpy(spec, from, static_cast<size_t>(spec_len));
-            spec[spec_len] = '\0';
+            char piece[MAX_LENGTH + 8];
+            int piece_len = static_cast<int>(c - from);
+            std::memcpy(piece, from, static_cast<size_t>(piece_len));
+            piece[piece_len] = '\0';
             char out[kConvBuf];
             int len;
             {
@@ -363,11 +363,11 @@ int printf_func(MPL *mpl, void *info) {
                 if (conv == 'd' || conv == 'i') {
                     if (!(-2147483647.0 <= value && value <= +2147483647.0))
                         mpl_error(mpl, "cannot convert %.*g to integer", kDigits, value);
-                    len = std::snprintf(out, sizeof out, spec, static_cast<int>(value + 0.5));
+                    len = std::snprintf(out, sizeof out, piece, static_cast<int>(value + 0.5));
                 } else if (conv == 's') {
-                    len = std::snprintf(out, sizeof out, spec, text);
+                    len = std::snprintf(out, sizeof out, piece, text);
                 } else {
-                    len = std::snprintf(out, sizeof out, spec, value);
+                    len = std::snprintf(out, sizeof out, piece, value);
                 }
             }
             if (len < 0 || len >= kConvBuf) conversion_too_long(mpl);

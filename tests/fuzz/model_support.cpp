@@ -78,10 +78,10 @@ void on_tick(int) {
 }
 
 void set_ticks(long ns) {
-    itimerspec spec{};
-    spec.it_interval.tv_nsec = ns;
-    spec.it_value.tv_nsec = ns;
-    if (timer_settime(ticker, 0, &spec, nullptr) != 0) fail("timer_settime failed");
+    itimerspec period{};
+    period.it_interval.tv_nsec = ns;
+    period.it_value.tv_nsec = ns;
+    if (timer_settime(ticker, 0, &period, nullptr) != 0) fail("timer_settime failed");
 }
 
 // The ticks count the processor time of this thread and come to it alone,
