@@ -4,7 +4,8 @@
 #   scripts/fuzz.sh [SECONDS] [-j JOBS] [TARGET...]
 # SECONDS per target (default 30); JOBS targets at a time (default 1); all
 # targets unless some are named.  Each target starts from its seed corpus
-# (tests/fuzz/corpus/NAME) and the corpus it grew in earlier runs
+# (tests/fuzz/corpus/NAME, and the files of the shared test data that
+# tests/fuzz/shared_seeds.tsv names) and the corpus it grew in earlier runs
 # (build-fuzz/corpus/NAME).  Prints executions, executions per second and
 # coverage per target, and every crash, leak, timeout or out-of-memory input
 # (kept in build-fuzz/artifacts/NAME); the status is 1 if there was any.
@@ -36,6 +37,10 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV
     -DOVIX_BUILD_TESTS=OFF -DOVIX_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" --target fuzz_targets -j "$(nproc)" >/dev/null
 
+# The shared test data (small Netlib files, MIPs and TSP instances) that
+# tests/fuzz/shared_seeds.tsv adds to the seed corpora.
+data="$PWD/../shared/data"
+
 # Memory per target: far above what any reader needs for the inputs it gets.
 rss_limit_mb=2048
 # An input that one read and write takes this long for is reported.
@@ -46,7 +51,14 @@ run_target() { # run_target NAME BINARY DICT SEEDS
     local corpus="$dir/corpus/$name" artifacts="$dir/artifacts/$name"
     mkdir -p "$corpus" "$artifacts"
     local status=0
-    "$binary" "$corpus" "$seeds" -dict="$dict" -max_total_time="$seconds" \
+    # The seeds taken from the shared test data, copied fresh for each run.
+    local shared="$dir/shared-seeds/$name"
+    rm -rf "$shared"
+    mkdir -p "$shared"
+    while IFS=$'\t' read -r target path; do
+        if [ "$target" = "$name" ] && [ -f "$data/$path" ]; then cp "$data/$path" "$shared/"; fi
+    done < <(grep -v '^#' tests/fuzz/shared_seeds.tsv)
+    "$binary" "$corpus" "$seeds" "$shared" -dict="$dict" -max_total_time="$seconds" \
         -rss_limit_mb="$rss_limit_mb" -timeout="$timeout_s" -max_len=65536 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" >"$dir/logs/$name.log" 2>&1 || status=$?
     echo "$status" >"$dir/logs/$name.status"
